@@ -1,0 +1,75 @@
+#include "app/headless.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/registration.h"
+#include "core/game_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace app {
+namespace {
+
+// The local clock of a headless run follows the frames: ten minutes of play are ten minutes
+// later, however fast they were played.
+class SimulatedTimeSource final : public engine::TimeSource {
+ public:
+  explicit SimulatedTimeSource(engine::TimePoint start) : start_(start) {}
+  engine::TimePoint Now() const override {
+    const double elapsed = engine::Engine::Current().time().unscaledTime;
+    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed));
+  }
+
+ private:
+  engine::TimePoint start_;
+};
+
+}  // namespace
+
+HeadlessResult RunHeadless(const HeadlessOptions& options) {
+  HeadlessResult result;
+  std::shared_ptr<engine::ConsoleSink> console;
+  if (options.verbose) {
+    console = std::make_shared<engine::ConsoleSink>();
+    engine::Log::AddSink(console);
+  }
+  {
+    engine::EngineOptions engineOptions;
+    engineOptions.assetsDir = options.assetsDir;
+    engineOptions.dataDir = options.dataDir;
+    engineOptions.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / options.framesPerSecond);
+    engineOptions.timeSource = std::make_unique<SimulatedTimeSource>(std::chrono::system_clock::now());
+    engineOptions.seed = options.seed;
+    engine::Engine game(std::move(engineOptions));
+    RegisterComponents(game.registry());
+
+    if (!game.settingsProblem().empty()) {
+      result.exitCode = 1;
+      result.error = "cannot open the stored settings: " + game.settingsProblem();
+    } else if (!game.world().LoadSceneNow("MainScene")) {
+      result.exitCode = 1;
+      result.error = "cannot load the scene MainScene from " + options.assetsDir.string();
+    } else {
+      const auto frames = static_cast<int64_t>(std::llround(options.seconds * options.framesPerSecond));
+      game.RunFrames(std::max<int64_t>(frames, 0));
+
+      auto& summary = result.summary;
+      // Frame steps add up with rounding; a millisecond is as fine as a summary needs.
+      summary["seconds"] = std::round(game.time().unscaledTime * 1000.0) / 1000.0;
+      summary["frames"] = game.time().frameCount;
+      if (GameManager* manager = GameManager::Instance(); manager != nullptr && manager->playerManager) {
+        PlayerData& record = manager->playerManager->PlayerData();
+        summary["level"] = record.playerLevel.Data();
+        summary["exp"] = record.playerExp.Data();
+        summary["gold"] = record.playerGold.Data();
+        summary["stamina"] = record.playerHp.Data();
+      }
+    }
+    // The engine goes here: every OnDestroy runs and writes its timestamps.
+  }
+  if (console) engine::Log::RemoveSink(console);
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// Headless play: the main scene on a manual clock, as fast as the machine allows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+struct HeadlessOptions {
+  double seconds = 600;              // game time to play
+  uint64_t seed = 1;
+  std::filesystem::path dataDir;     // the persistent data folder
+  std::filesystem::path assetsDir;
+  bool verbose = false;              // log lines to the console as well as the log file
+  int framesPerSecond = 60;
+};
+
+struct HeadlessResult {
+  int exitCode = 0;
+  std::string error;                 // why the run could not be played
+  nlohmann::ordered_json summary;    // one object describing the run
+};
+
+HeadlessResult RunHeadless(const HeadlessOptions& options);
+
+}  // namespace app

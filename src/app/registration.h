@@ -1,0 +1,10 @@
+// Every component type the game's prefabs and scenes may name.
+#pragma once
+
+#include "platform/prefab.h"
+
+namespace app {
+
+void RegisterComponents(engine::ComponentRegistry& registry);
+
+}  // namespace app

@@ -1,0 +1,258 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+
+Engine* g_engine = nullptr;
+
+std::unique_ptr<SettingsStore> OpenSettings(const std::filesystem::path& dataDir, std::string& problem) {
+  if (dataDir.empty()) return std::make_unique<MemorySettings>();
+  auto store = std::make_unique<SqliteSettings>((dataDir / "settings.db").string());
+  if (!store->Ok()) problem = store->Error();
+  return store;
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : previous_(g_engine),
+      previousScheduler_(nullptr),
+      previousWorld_(nullptr),
+      dataDir_(std::move(options.dataDir)),
+      frameClock_(options.frameClock ? std::move(options.frameClock) : std::make_unique<ManualFrameClock>()),
+      timeSource_(options.timeSource ? std::move(options.timeSource) : std::make_unique<SystemTimeSource>()),
+      resources_(std::move(options.assetsDir)),
+      random_(options.seed) {
+  g_engine = this;
+  previousScheduler_ = SequenceScheduler::Install(&sequences_);
+  previousWorld_ = World::Install(&world_);
+  if (!dataDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) settingsProblem_ = "cannot create the data folder " + dataDir_.string() + ": " + ec.message();
+    if (options.logToFile) {
+      logFile_ = std::make_shared<FileSink>((dataDir_ / "jiachu.log").string());
+      if (logFile_->IsOpen()) Log::AddSink(logFile_);
+    }
+  }
+  settings_ = options.settings ? std::move(options.settings) : OpenSettings(dataDir_, settingsProblem_);
+  if (!settingsProblem_.empty()) Log::Error(settingsProblem_);
+}
+
+Engine::~Engine() {
+  // Objects go first, while every service their OnDestroy may use still stands.
+  world_.DestroyEverything();
+  World::Install(previousWorld_);
+  SequenceScheduler::Install(previousScheduler_);
+  if (logFile_) Log::RemoveSink(logFile_);
+  g_engine = previous_;
+}
+
+Engine& Engine::Current() { return *g_engine; }
+Engine* Engine::TryCurrent() { return g_engine; }
+
+int Engine::AddSystem(FramePhase phase, std::function<void()> system) {
+  systems_.push_back({nextSystemId_, phase, std::move(system)});
+  return nextSystemId_++;
+}
+
+void Engine::RemoveSystem(int id) {
+  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
+                 systems_.end());
+}
+
+void Engine::RunSystems(FramePhase phase) {
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i].phase == phase) systems_[i].run();
+}
+
+void Engine::RunFrame() {
+  const double step = std::max(0.0, frameClock_->NextFrame());
+  time_.unscaledDeltaTime = static_cast<float>(step);
+  time_.deltaTime = std::min(static_cast<float>(step), time_.maximumDeltaTime) * time_.timeScale;
+  time_.unscaledTime += step;
+  time_.time += static_cast<double>(std::min(static_cast<float>(step), time_.maximumDeltaTime)) * time_.timeScale;
+  ++time_.frameCount;
+  sequences_.frame = time_.frameCount;
+  sequences_.gameTime = time_.time;
+  sequences_.realTime = time_.unscaledTime;
+
+  world_.BeginFrame();
+  world_.RunStarts();
+  world_.RunUpdates();
+  sequences_.ResumeWaiting(time_.frameCount, time_.time, time_.unscaledTime);
+  RunSystems(FramePhase::AfterUpdate);
+  world_.RunLateUpdates();
+  RunSystems(FramePhase::Render);
+  sequences_.ResumeEndOfFrame(time_.frameCount);
+  world_.ProcessDestroys();
+  world_.EndFrame();
+  world_.ProcessSceneLoads();
+}
+
+void Engine::RunFor(double seconds) {
+  const double end = time_.unscaledTime + seconds;
+  do {
+    RunFrame();
+  } while (time_.unscaledTime + 1e-9 < end && !quitRequested_);
+}
+
+void Engine::RunFrames(int64_t count) {
+  for (int64_t i = 0; i < count && !quitRequested_; ++i) RunFrame();
+}
+
+// ---- Application -----------------------------------------------------------------------------
+
+std::string Application::persistentDataPath() { return Engine::Current().dataDir().string(); }
+
+void Application::Quit() { Engine::Current().RequestQuit(); }
+
+std::filesystem::path Application::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg) / "jiachu";
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    return std::filesystem::path(home) / ".local" / "share" / "jiachu";
+  return std::filesystem::current_path() / "jiachu-data";
+}
+
+// ---- Time ------------------------------------------------------------------------------------
+
+float Time::deltaTime() { return Engine::Current().time().deltaTime; }
+float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
+float Time::timeScale() { return Engine::Current().time().timeScale; }
+void Time::timeScale(float value) { Engine::Current().time().timeScale = std::max(0.0f, value); }
+double Time::time() { return Engine::Current().time().time; }
+double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
+int64_t Time::frameCount() { return Engine::Current().time().frameCount; }
+
+double RealFrameClock::NextFrame() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!started_) {
+    started_ = true;
+    last_ = now;
+    return 0.0;
+  }
+  const double seconds = std::chrono::duration<double>(now - last_).count();
+  last_ = now;
+  return seconds;
+}
+
+// ---- LocalClock ------------------------------------------------------------------------------
+
+TimePoint LocalClock::Now() { return Engine::Current().timeSource().Now(); }
+
+LocalDateTime LocalClock::ToLocal(TimePoint t) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&seconds, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+}
+
+TimePoint LocalClock::FromLocal(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+std::string LocalClock::Format(TimePoint t) {
+  const LocalDateTime l = ToLocal(t);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", l.year, l.month, l.day, l.hour, l.minute, l.second);
+  return text;
+}
+
+std::optional<TimePoint> LocalClock::Parse(std::string_view text) {
+  int y, mo, d, h, mi, s;
+  char tail;
+  const std::string copy(text);
+  if (std::sscanf(copy.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return std::nullopt;
+  return FromLocal(y, mo, d, h, mi, s);
+}
+
+// ---- Random ----------------------------------------------------------------------------------
+
+namespace {
+uint64_t SplitMix(uint64_t& x) {
+  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void RandomSource::Seed(uint64_t seed) {
+  for (auto& s : state_) s = SplitMix(seed);
+  scripted_.clear();
+}
+
+// xoshiro256**: small, fast and the same everywhere.
+uint64_t RandomSource::Next() {
+  const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
+  const uint64_t t = state_[1] << 17;
+  state_[2] ^= state_[0];
+  state_[3] ^= state_[1];
+  state_[1] ^= state_[2];
+  state_[0] ^= state_[3];
+  state_[2] ^= t;
+  state_[3] = Rotl(state_[3], 45);
+  return result;
+}
+
+int RandomSource::Range(int min, int maxExclusive) {
+  if (!scripted_.empty()) {
+    const double v = scripted_.front();
+    scripted_.pop_front();
+    if (maxExclusive <= min) return min;
+    return std::clamp(static_cast<int>(v), min, maxExclusive - 1);
+  }
+  if (maxExclusive <= min) return min;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+  // Reject the top sliver so every value is equally likely.
+  const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  uint64_t draw;
+  do {
+    draw = Next();
+  } while (draw >= limit);
+  return static_cast<int>(min + static_cast<int64_t>(draw % span));
+}
+
+float RandomSource::Range(float min, float max) {
+  if (!scripted_.empty()) {
+    const double v = scripted_.front();
+    scripted_.pop_front();
+    return static_cast<float>(v);
+  }
+  return min + (max - min) * value();
+}
+
+float RandomSource::value() {
+  if (!scripted_.empty()) {
+    const double v = scripted_.front();
+    scripted_.pop_front();
+    return static_cast<float>(v);
+  }
+  // 24 bits: every float in [0, 1] on a grid of 2^-24, both ends included.
+  return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
+}
+
+int Random::Range(int min, int maxExclusive) { return Source().Range(min, maxExclusive); }
+float Random::Range(float min, float max) { return Source().Range(min, max); }
+float Random::value() { return Source().value(); }
+RandomSource& Random::Source() { return Engine::Current().random(); }
+
+}  // namespace engine

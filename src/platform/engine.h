@@ -1,0 +1,141 @@
+// The engine: owns every service and runs the frame loop.
+//
+// One frame, in order:
+//   1. time       the frame clock's step; deltaTime = min(step, maximumDeltaTime) * timeScale
+//   2. Start      of every component enabled since the last frame
+//   3. Update     of every started, active and enabled component, in the order they started
+//   4. sequences  whose frame, game-time, real-time or condition wait has ended
+//   5. systems    of the AfterUpdate phase (tweens, animation players, ...)
+//   6. LateUpdate
+//   7. systems    of the Render phase (the front-end draws here)
+//   8. sequences  waiting for the end of the frame
+//   9. Destroy    calls of this frame take effect; then a requested scene load happens
+//
+// Services are reached through their facades (Time, Settings, Resources, SceneManager, Random,
+// LocalClock, Application), which talk to the current engine. Constructing an engine makes it the
+// current one; destroying it restores the previous one, so tests build a fresh engine each.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/prefab.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/sequence.h"
+#include "platform/settings.h"
+#include "platform/time.h"
+#include "platform/world.h"
+
+namespace engine {
+
+class FileSink;
+
+struct EngineOptions {
+  std::filesystem::path assetsDir;  // where packed resources live
+  // The persistent data folder (settings.db, the log file, exports). Empty: nothing is kept on disk.
+  std::filesystem::path dataDir;
+  // Overrides the store; by default SQLite in the data folder, or memory without one.
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<FrameClock> frameClock;  // default: manual, 60 frames a second
+  std::unique_ptr<TimeSource> timeSource;  // default: the system clock
+  uint64_t seed = 1;
+  bool logToFile = true;  // "jiachu.log" in the data folder
+};
+
+enum class FramePhase { AfterUpdate, Render };
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  void RunFrame();
+  // Runs frames until `seconds` of frame-clock time have passed (at least one frame).
+  void RunFor(double seconds);
+  // Runs exactly `count` frames.
+  void RunFrames(int64_t count);
+
+  // Frame systems run in their phase every frame, in the order added. The id removes one.
+  int AddSystem(FramePhase phase, std::function<void()> system);
+  void RemoveSystem(int id);
+
+  World& world() { return world_; }
+  SequenceScheduler& sequences() { return sequences_; }
+  SettingsStore& settings() { return *settings_; }
+  ResourceCache& resources() { return resources_; }
+  ComponentRegistry& registry() { return registry_; }
+  RandomSource& random() { return random_; }
+  TimeState& time() { return time_; }
+  FrameClock& frameClock() { return *frameClock_; }
+  TimeSource& timeSource() { return *timeSource_; }
+  void SetTimeSource(std::unique_ptr<TimeSource> source) { timeSource_ = std::move(source); }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+  // Where the settings came from, or why they could not be opened (empty when fine).
+  const std::string& settingsProblem() const { return settingsProblem_; }
+
+ private:
+  Engine* previous_;
+  SequenceScheduler* previousScheduler_;
+  World* previousWorld_;
+  std::filesystem::path dataDir_;
+  std::string settingsProblem_;
+  std::shared_ptr<FileSink> logFile_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<FrameClock> frameClock_;
+  std::unique_ptr<TimeSource> timeSource_;
+  ResourceCache resources_;
+  ComponentRegistry registry_;
+  RandomSource random_;
+  TimeState time_;
+  struct System {
+    int id;
+    FramePhase phase;
+    std::function<void()> run;
+  };
+  std::vector<System> systems_;
+  int nextSystemId_ = 1;
+  bool quitRequested_ = false;
+  // Declared last: objects go before the services their hooks use.
+  SequenceScheduler sequences_;
+  World world_;
+
+  void RunSystems(FramePhase phase);
+};
+
+// The game's view of its process and data folder.
+class Application {
+ public:
+  static std::string persistentDataPath();
+  static void Quit();
+  // The default persistent data folder: $XDG_DATA_HOME/jiachu, or ~/.local/share/jiachu.
+  static std::filesystem::path DefaultDataDir();
+};
+
+// The stored settings, as game code reaches them.
+class Settings {
+ public:
+  static SettingsStore& Store() { return Engine::Current().settings(); }
+  static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+  static std::optional<std::string> GetString(std::string_view key) { return Store().GetString(key); }
+  static void SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
+  static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+  static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+  static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+  static void DeleteAll() { Store().DeleteAll(); }
+};
+
+}  // namespace engine

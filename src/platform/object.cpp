@@ -1,0 +1,303 @@
+#include "platform/object.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/transform.h"
+#include "platform/world.h"
+
+namespace engine {
+namespace {
+
+uint64_t g_nextId = 1;
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+GameObject* ChildNamed(const GameObject& parent, std::string_view name, bool includeInactive) {
+  for (const auto& child : parent.children())
+    if (child->name() == name && !child->IsDestroying() && (includeInactive || child->activeInHierarchy()))
+      return child.get();
+  return nullptr;
+}
+
+GameObject* FollowPath(GameObject* from, const std::vector<std::string_view>& parts, std::size_t first,
+                       bool includeInactive) {
+  GameObject* at = from;
+  for (std::size_t i = first; i < parts.size() && at != nullptr; ++i) at = ChildNamed(*at, parts[i], includeInactive);
+  return at;
+}
+
+}  // namespace
+
+// ---- Object ----------------------------------------------------------------------------------
+
+Object::Object() : id_(g_nextId++), life_(std::make_shared<Lifeline>(Lifeline{this})) {}
+
+Object::~Object() { life_->object = nullptr; }
+
+// ---- Component -------------------------------------------------------------------------------
+
+Component::~Component() {
+  // Handles read empty from here on; the world forgets the component and its sequences.
+  lifeline()->object = nullptr;
+  if (World* world = World::TryCurrent()) world->ComponentDeleted(*this);
+}
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+
+void Component::enabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (World* world = World::TryCurrent()) world->EnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+bool Component::IsTransform() const { return dynamic_cast<const Transform*>(this) != nullptr; }
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  if (!gameObject_->activeInHierarchy() || destroying_) {
+    Log::Warning("a sequence cannot start on the inactive object \"" + gameObject_->name() + "\"");
+    return {};
+  }
+  return SequenceScheduler::Current().Start(this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle handle) {
+  if (handle.Running()) SequenceScheduler::Current().Stop(handle);
+}
+
+void Component::StopAllSequences() { SequenceScheduler::Current().StopAll(this); }
+
+// ---- GameObject ------------------------------------------------------------------------------
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+  lifeline()->object = nullptr;
+  // Children first, then our own components; the transform last, as others may still read it.
+  children_.clear();
+  while (components_.size() > 1) components_.pop_back();
+  components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+  GameObject* go = owned.get();
+  auto transform = std::make_unique<Transform>();
+  transform->gameObject_ = go;
+  go->transform_ = transform.get();
+  go->components_.push_back(std::move(transform));
+  if (parent != nullptr) {
+    go->parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+  } else {
+    World::Current().AddRoot(std::move(owned));
+  }
+  go->RefreshActiveInHierarchy();
+  return go;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  if (!component) return nullptr;
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  World::Current().ComponentAdded(*c);
+  return c;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  for (auto& child : children_) child->RefreshActiveInHierarchy();
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  World::Current().ActivationChanged(*this);
+}
+
+Scene* GameObject::scene() const {
+  const GameObject* root = this;
+  while (root->parent_ != nullptr) root = root->parent_;
+  return root->scene_;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == parent_ && newParent != nullptr) {
+    SetAsLastSibling();
+    return;
+  }
+  // Refuse cycles: an object cannot move under its own descendant.
+  for (GameObject* p = newParent; p != nullptr; p = p->parent_) {
+    if (p == this) {
+      Log::Error("cannot parent \"" + name_ + "\" under its own descendant \"" + newParent->name_ + "\"");
+      return;
+    }
+  }
+  const glm::vec3 worldPos = transform_->position();
+  const glm::quat worldRot = transform_->rotation();
+  const glm::vec3 worldScale = transform_->lossyScale();
+  World& world = World::Current();
+  Scene* targetScene = newParent != nullptr ? nullptr : scene();
+  std::unique_ptr<GameObject> self = world.Detach(*this);
+  if (newParent != nullptr) {
+    parent_ = newParent;
+    newParent->children_.push_back(std::move(self));
+  } else {
+    world.AddRoot(std::move(self), targetScene);
+  }
+  if (worldPositionStays) {
+    transform_->rotation(worldRot);
+    const glm::vec3 parentScale = parent_ != nullptr ? parent_->transform_->lossyScale() : glm::vec3(1.0f);
+    transform_->localScale(worldScale / parentScale);
+    transform_->position(worldPos);
+  }
+  world.ActivationChanged(*this);
+}
+
+int GameObject::GetSiblingIndex() const {
+  const auto& list = parent_ != nullptr ? parent_->children_ : scene()->roots;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  auto& list = parent_ != nullptr ? parent_->children_ : scene()->roots;
+  const int from = GetSiblingIndex();
+  if (from < 0) return;
+  const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from == to) return;
+  auto moving = std::move(list[static_cast<std::size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, std::move(moving));
+}
+
+void GameObject::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  const auto parts = SplitPath(path);
+  if (parts.empty()) return nullptr;
+  return FollowPath(const_cast<GameObject*>(this), parts, 0, true);
+}
+
+GameObject* GameObject::FindDescendant(std::string_view wanted) const {
+  for (const auto& child : children_) {
+    if (child->name_ == wanted && !child->destroying_) return child.get();
+    if (GameObject* deeper = child->FindDescendant(wanted)) return deeper;
+  }
+  return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view pathOrName) {
+  const auto parts = SplitPath(pathOrName);
+  if (parts.empty()) return nullptr;
+  const auto roots = LoadedRootObjects();
+  if (parts.size() > 1 || pathOrName.find('/') != std::string_view::npos) {
+    for (GameObject* root : roots) {
+      if (root->name_ != parts[0] || !root->activeInHierarchy_ || root->destroying_) continue;
+      if (GameObject* found = FollowPath(root, parts, 1, false)) return found;
+    }
+    return nullptr;
+  }
+  GameObject* found = nullptr;
+  for (GameObject* root : roots) {
+    root->Walk(
+        [&](GameObject& go) {
+          if (go.name_ == parts[0] && !go.destroying_) found = &go;
+          return found == nullptr;
+        },
+        false);
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+GameObject* GameObject::FindIncludingInactive(std::string_view wanted) {
+  GameObject* found = nullptr;
+  for (GameObject* root : LoadedRootObjects()) {
+    root->Walk(
+        [&](GameObject& go) {
+          if (go.name_ == wanted && !go.destroying_) found = &go;
+          return found == nullptr;
+        },
+        true);
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view wanted) {
+  GameObject* found = nullptr;
+  for (GameObject* root : LoadedRootObjects()) {
+    root->Walk(
+        [&](GameObject& go) {
+          if (go.tag_ == wanted && !go.destroying_) found = &go;
+          return found == nullptr;
+        },
+        false);
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view wanted) {
+  std::vector<GameObject*> out;
+  for (GameObject* root : LoadedRootObjects())
+    root->Walk(
+        [&](GameObject& go) {
+          if (go.tag_ == wanted && !go.destroying_) out.push_back(&go);
+          return true;
+        },
+        false);
+  return out;
+}
+
+std::vector<GameObject*> LoadedRootObjects() {
+  World* world = World::TryCurrent();
+  return world != nullptr ? world->RootObjects() : std::vector<GameObject*>{};
+}
+
+// ---- destruction -----------------------------------------------------------------------------
+
+void Destroy(GameObject* object) {
+  if (object != nullptr) World::Current().QueueDestroy(*object);
+}
+
+void Destroy(Component* component) {
+  if (component == nullptr) return;
+  if (component->IsTransform()) {
+    Log::Error("a transform cannot be destroyed alone; destroy its object");
+    return;
+  }
+  World::Current().QueueDestroy(*component);
+}
+
+void DestroyImmediate(GameObject* object) {
+  if (object != nullptr) World::Current().DestroyNow(*object);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (object == nullptr) return;
+  GameObject* root = object;
+  while (root->parent() != nullptr) root = root->parent();
+  World::Current().MoveToSurvivors(*root);
+}
+
+}  // namespace engine

@@ -1,0 +1,406 @@
+#include "platform/prefab.h"
+
+#include <typeinfo>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/transform.h"
+#include "platform/world.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+// ---- codecs ----------------------------------------------------------------------------------
+
+bool ReadField(const json& j, int& v, FieldContext&) {
+  if (!j.is_number_integer()) return false;
+  v = j.get<int>();
+  return true;
+}
+bool ReadField(const json& j, int64_t& v, FieldContext&) {
+  if (!j.is_number_integer()) return false;
+  v = j.get<int64_t>();
+  return true;
+}
+bool ReadField(const json& j, float& v, FieldContext&) {
+  if (!j.is_number()) return false;
+  v = j.get<float>();
+  return true;
+}
+bool ReadField(const json& j, double& v, FieldContext&) {
+  if (!j.is_number()) return false;
+  v = j.get<double>();
+  return true;
+}
+bool ReadField(const json& j, bool& v, FieldContext&) {
+  if (!j.is_boolean()) return false;
+  v = j.get<bool>();
+  return true;
+}
+bool ReadField(const json& j, std::string& v, FieldContext&) {
+  if (!j.is_string()) return false;
+  v = j.get<std::string>();
+  return true;
+}
+
+namespace {
+
+template <int N>
+bool ReadVector(const json& j, glm::vec<N, float>& v) {
+  if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) return false;
+  for (int i = 0; i < N; ++i) {
+    if (!j[static_cast<std::size_t>(i)].is_number()) return false;
+    v[i] = j[static_cast<std::size_t>(i)].get<float>();
+  }
+  return true;
+}
+
+template <int N>
+json WriteVector(const glm::vec<N, float>& v) {
+  json out = json::array();
+  for (int i = 0; i < N; ++i) out.push_back(v[i]);
+  return out;
+}
+
+}  // namespace
+
+bool ReadField(const json& j, glm::vec2& v, FieldContext&) { return ReadVector(j, v); }
+bool ReadField(const json& j, glm::vec3& v, FieldContext&) { return ReadVector(j, v); }
+bool ReadField(const json& j, glm::vec4& v, FieldContext&) { return ReadVector(j, v); }
+
+void WriteField(json& j, int v, const FieldContext&) { j = v; }
+void WriteField(json& j, int64_t v, const FieldContext&) { j = v; }
+void WriteField(json& j, float v, const FieldContext&) { j = v; }
+void WriteField(json& j, double v, const FieldContext&) { j = v; }
+void WriteField(json& j, bool v, const FieldContext&) { j = v; }
+void WriteField(json& j, const std::string& v, const FieldContext&) { j = v; }
+void WriteField(json& j, glm::vec2 v, const FieldContext&) { j = WriteVector(v); }
+void WriteField(json& j, glm::vec3 v, const FieldContext&) { j = WriteVector(v); }
+void WriteField(json& j, glm::vec4 v, const FieldContext&) { j = WriteVector(v); }
+
+// Paths written for copies: "@" + child indices from the copied root for targets inside it, and
+// "#" + an index into the context's outside targets for the rest. Names could be ambiguous.
+std::string FieldContext::PathOf(const GameObject* target) const {
+  std::vector<int> indices;
+  for (const GameObject* at = target; at != nullptr; at = at->parent()) {
+    if (at == root) {
+      std::string path = "@";
+      for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+        if (path.size() > 1) path += '/';
+        path += std::to_string(*it);
+      }
+      return path;
+    }
+    indices.push_back(at->GetSiblingIndex());
+  }
+  outside.emplace_back(const_cast<GameObject*>(target));
+  return "#" + std::to_string(outside.size() - 1);
+}
+
+// ---- registry --------------------------------------------------------------------------------
+
+const FieldInfo* ComponentType::FindField(std::string_view field) const {
+  for (const auto& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+  auto it = types_.find(std::string(name));
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+const ComponentType* ComponentRegistry::TypeOf(const Component& c) const {
+  auto it = byType_.find(typeid(c).name());
+  return it == byType_.end() ? nullptr : Find(it->second);
+}
+
+ComponentRegistry& ComponentRegistry::Current() { return Engine::Current().registry(); }
+
+// ---- prefab resource -------------------------------------------------------------------------
+
+const std::vector<std::string_view>& Prefab::Extensions() {
+  static const std::vector<std::string_view> extensions{".json"};
+  return extensions;
+}
+
+std::shared_ptr<Prefab> Prefab::Parse(const std::string& path, std::string bytes, std::string& error) {
+  auto prefab = std::make_shared<Prefab>();
+  prefab->file = path;
+  prefab->tree = json::parse(bytes, nullptr, false);
+  if (prefab->tree.is_discarded()) {
+    error = "not valid JSON";
+    return nullptr;
+  }
+  if (!prefab->tree.is_object()) {
+    error = "the top level is not a JSON object";
+    return nullptr;
+  }
+  return prefab;
+}
+
+const std::string& Prefab::name() const {
+  static const std::string none;
+  auto it = tree.find("name");
+  return it != tree.end() && it->is_string() ? it->get_ref<const std::string&>() : none;
+}
+
+// ---- building --------------------------------------------------------------------------------
+
+class PrefabBuilder {
+ public:
+  PrefabBuilder(std::string file, FieldContext& ctx) : file_(std::move(file)), ctx_(ctx) {}
+
+  GameObject* Build(const json& node, GameObject* parent, const std::string& where) {
+    const std::string name = node.value("name", std::string("GameObject"));
+    const std::string here = where.empty() ? name : where + "/" + name;
+    GameObject* go = GameObject::Create(name, parent);
+    if (auto tag = node.find("tag"); tag != node.end() && tag->is_string()) go->tag(tag->get<std::string>());
+    if (auto active = node.find("active"); active != node.end() && active->is_boolean()) go->SetActive(active->get<bool>());
+    ReadTransform(node, go->transform(), here);
+    if (auto components = node.find("components"); components != node.end()) {
+      if (!components->is_array()) {
+        Problem(here, "\"components\" is not a list");
+      } else {
+        for (const auto& entry : *components) ReadComponent(entry, *go, here);
+      }
+    }
+    if (auto children = node.find("children"); children != node.end()) {
+      if (!children->is_array()) {
+        Problem(here, "\"children\" is not a list");
+      } else {
+        for (const auto& child : *children) Build(child, go, here);
+      }
+    }
+    return go;
+  }
+
+  void ResolveReferences(const std::vector<GameObject*>& sceneRoots) {
+    for (auto& pending : ctx_.references_) pending.assign(Resolve(pending.path, sceneRoots));
+    ctx_.references_.clear();
+  }
+
+  void Report() const {
+    for (const auto& e : ctx_.errors) Log::Error(e);
+  }
+
+ private:
+  std::string file_;
+  FieldContext& ctx_;
+
+  void Problem(const std::string& where, const std::string& what) {
+    ctx_.errors.push_back(file_ + ": object \"" + where + "\": " + what);
+  }
+
+  void ReadTransform(const json& node, Transform& t, const std::string& here) {
+    glm::vec3 v3{};
+    if (auto it = node.find("position"); it != node.end()) {
+      if (ReadField(*it, v3, ctx_)) t.localPosition(v3); else Problem(here, "bad \"position\"");
+    }
+    if (auto it = node.find("rotation"); it != node.end()) {
+      if (ReadField(*it, v3, ctx_)) t.localEulerAngles(v3); else Problem(here, "bad \"rotation\"");
+    }
+    if (auto it = node.find("scale"); it != node.end()) {
+      if (ReadField(*it, v3, ctx_)) t.localScale(v3); else Problem(here, "bad \"scale\"");
+    }
+    auto rect = node.find("rect");
+    if (rect == node.end()) return;
+    if (!rect->is_object()) {
+      Problem(here, "\"rect\" is not an object");
+      return;
+    }
+    t.isRect(true);
+    struct Member {
+      const char* key;
+      void (Transform::*set)(glm::vec2);
+    };
+    static constexpr Member members[] = {
+        {"anchorMin", &Transform::anchorMin}, {"anchorMax", &Transform::anchorMax}, {"pivot", &Transform::pivot},
+        {"anchoredPosition", &Transform::anchoredPosition}, {"sizeDelta", &Transform::sizeDelta}};
+    // Stretch first: the other members may then offset it.
+    if (auto stretch = rect->find("stretch"); stretch != rect->end() && stretch->is_boolean() && stretch->get<bool>())
+      t.StretchOverParent();
+    for (const auto& [key, value] : rect->items()) {
+      if (key == "stretch") continue;
+      const Member* m = nullptr;
+      for (const auto& candidate : members)
+        if (key == candidate.key) m = &candidate;
+      glm::vec2 v2{};
+      if (m == nullptr) {
+        Problem(here, "unknown rect member \"" + key + "\"");
+      } else if (ReadField(value, v2, ctx_)) {
+        (t.*(m->set))(v2);
+      } else {
+        Problem(here, "bad rect member \"" + key + "\"");
+      }
+    }
+  }
+
+  void ReadComponent(const json& entry, GameObject& go, const std::string& here) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+      Problem(here, "a component without a \"type\"");
+      return;
+    }
+    const std::string typeName = entry["type"].get<std::string>();
+    const ComponentType* type = ComponentRegistry::Current().Find(typeName);
+    if (type == nullptr) {
+      Problem(here, "unknown component type \"" + typeName + "\"");
+      return;
+    }
+    Component* c = go.AddComponent(type->create());
+    for (const auto& [key, value] : entry.items()) {
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (value.is_boolean()) c->enabled(value.get<bool>()); else Problem(here, typeName + ".enabled is not true or false");
+        continue;
+      }
+      const FieldInfo* field = type->FindField(key);
+      if (field == nullptr) {
+        Problem(here, typeName + " has no field \"" + key + "\"");
+      } else if (!field->read(*c, value, ctx_)) {
+        Problem(here, typeName + "." + key + " has a value of the wrong kind: " + value.dump());
+      }
+    }
+  }
+
+  GameObject* Resolve(const std::string& path, const std::vector<GameObject*>& sceneRoots) {
+    if (path.empty()) return ctx_.root;
+    if (path[0] == '#') {
+      const std::size_t index = std::stoul(path.substr(1));
+      return index < ctx_.outside.size() ? ctx_.outside[index].Get() : nullptr;
+    }
+    if (path[0] == '@') {
+      GameObject* at = ctx_.root;
+      std::size_t pos = 1;
+      while (at != nullptr && pos < path.size()) {
+        if (path[pos] == '/') ++pos;
+        const std::size_t end = path.find('/', pos);
+        const std::size_t index = std::stoul(path.substr(pos, end - pos));
+        at = at->GetChild(index);
+        pos = end == std::string::npos ? path.size() : end;
+      }
+      return at;
+    }
+    GameObject* found = nullptr;
+    if (path[0] == '/' || ctx_.sceneRoots) {
+      const std::string rest = path[0] == '/' ? path.substr(1) : path;
+      const std::size_t slash = rest.find('/');
+      const std::string first = rest.substr(0, slash);
+      std::vector<GameObject*> roots = sceneRoots;
+      for (GameObject* r : LoadedRootObjects()) roots.push_back(r);
+      for (GameObject* r : roots) {
+        if (r->name() != first) continue;
+        found = slash == std::string::npos ? r : r->FindChild(rest.substr(slash + 1));
+        if (found != nullptr) break;
+      }
+    } else if (ctx_.root != nullptr) {
+      found = ctx_.root->FindChild(path);
+    }
+    if (found == nullptr) ctx_.errors.push_back(file_ + ": the reference \"" + path + "\" leads nowhere");
+    return found;
+  }
+};
+
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
+  World& world = World::Current();
+  FieldContext ctx;
+  PrefabBuilder builder(prefab.file, ctx);
+  GameObject* root = nullptr;
+  {
+    World::HookBlock block(world);
+    root = builder.Build(prefab.tree, parent, "");
+    ctx.root = root;
+    builder.ResolveReferences({});
+  }
+  builder.Report();
+  if (Ref<GameObject> alive(root); alive && root->activeInHierarchy()) world.RunActivationHooks(*root);
+  return root;
+}
+
+namespace {
+
+json SerializeNode(GameObject& go, FieldContext& ctx) {
+  json node;
+  node["name"] = go.name();
+  node["tag"] = go.tag();
+  node["active"] = go.activeSelf();
+  Transform& t = go.transform();
+  node["position"] = WriteVector(t.isRect() ? glm::vec3(0.0f, 0.0f, t.localPosition().z) : t.localPosition());
+  node["rotation"] = WriteVector(t.localEulerAngles());
+  node["scale"] = WriteVector(t.localScale());
+  if (t.isRect()) {
+    node["rect"] = {{"anchorMin", WriteVector(t.anchorMin())},
+                    {"anchorMax", WriteVector(t.anchorMax())},
+                    {"pivot", WriteVector(t.pivot())},
+                    {"anchoredPosition", WriteVector(t.anchoredPosition())},
+                    {"sizeDelta", WriteVector(t.sizeDelta())}};
+  }
+  json components = json::array();
+  const ComponentRegistry& registry = ComponentRegistry::Current();
+  for (const auto& c : go.components()) {
+    if (c.get() == &t || c->IsDestroying()) continue;
+    const ComponentType* type = registry.TypeOf(*c);
+    if (type == nullptr) {
+      Log::Warning("copy of \"" + go.name() + "\" leaves out a component of an unregistered type");
+      continue;
+    }
+    json entry;
+    entry["type"] = type->name;
+    if (!c->enabled()) entry["enabled"] = false;
+    for (const auto& field : type->fields) field.write(*c, entry[field.name], ctx);
+    components.push_back(std::move(entry));
+  }
+  node["components"] = std::move(components);
+  json children = json::array();
+  for (const auto& child : go.children())
+    if (!child->IsDestroying()) children.push_back(SerializeNode(*child, ctx));
+  node["children"] = std::move(children);
+  return node;
+}
+
+}  // namespace
+
+json SerializeTree(GameObject& root) {
+  FieldContext ctx;
+  ctx.root = &root;
+  return SerializeNode(root, ctx);
+}
+
+GameObject* Instantiate(GameObject& original, GameObject* parent) {
+  FieldContext writeCtx;
+  writeCtx.root = &original;
+  const json tree = SerializeNode(original, writeCtx);
+  World& world = World::Current();
+  FieldContext ctx;
+  ctx.outside = writeCtx.outside;
+  PrefabBuilder builder("copy of " + original.name(), ctx);
+  GameObject* root = nullptr;
+  {
+    World::HookBlock block(world);
+    root = builder.Build(tree, parent, "");
+    ctx.root = root;
+    builder.ResolveReferences({});
+  }
+  builder.Report();
+  if (Ref<GameObject> alive(root); alive && root->activeInHierarchy()) world.RunActivationHooks(*root);
+  return root;
+}
+
+std::vector<GameObject*> BuildScene(const Prefab& scene, Scene&) {
+  FieldContext ctx;
+  ctx.sceneRoots = true;
+  PrefabBuilder builder(scene.file, ctx);
+  std::vector<GameObject*> roots;
+  auto objects = scene.tree.find("objects");
+  if (objects == scene.tree.end() || !objects->is_array()) {
+    ctx.errors.push_back(scene.file + ": a scene needs an \"objects\" list");
+  } else {
+    for (const auto& node : *objects) roots.push_back(builder.Build(node, nullptr, ""));
+  }
+  builder.ResolveReferences(roots);
+  builder.Report();
+  return roots;
+}
+
+}  // namespace engine

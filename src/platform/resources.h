@@ -1,0 +1,95 @@
+// Packed resources, addressed by path without extension ("Prefab/UI/TipPanel"), loaded once and
+// cached per path and kind. A missing or unreadable resource is an absent result plus an error
+// line, never a crash.
+//
+// Each kind of resource is a class deriving from Resource with two static members:
+//   static constexpr std::string_view kKind = "...";                 // for log lines
+//   static const std::vector<std::string_view>& Extensions();         // tried in order
+//   static std::shared_ptr<T> Parse(const std::string& path, std::string bytes, std::string& error);
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Resource {
+ public:
+  virtual ~Resource() = default;
+  const std::string& path() const { return path_; }
+
+ private:
+  friend class ResourceCache;
+  std::string path_;
+};
+
+// Any text file (.json, .txt).
+class TextAsset final : public Resource {
+ public:
+  static constexpr std::string_view kKind = "text";
+  static const std::vector<std::string_view>& Extensions();
+  static std::shared_ptr<TextAsset> Parse(const std::string& path, std::string bytes, std::string& error);
+
+  std::string text;
+};
+
+class ResourceCache {
+ public:
+  explicit ResourceCache(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+
+  template <typename T>
+  std::shared_ptr<const T> Load(std::string_view path) {
+    const std::string key = std::string(T::kKind) + ':' + std::string(path);
+    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const T>(it->second);
+    std::string bytes;
+    std::string file;
+    if (!ReadFile(path, T::Extensions(), bytes, file)) {
+      ReportMissing(T::kKind, path);
+      return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<T> loaded = T::Parse(file, std::move(bytes), error);
+    if (!loaded) {
+      ReportBroken(file, error);
+      return nullptr;
+    }
+    loaded->path_ = std::string(path);
+    cache_.emplace(key, loaded);
+    return loaded;
+  }
+
+  // The file a path resolves to with one of the extensions, if any.
+  std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string_view>& extensions) const;
+  // Drops cached resources that nobody else holds.
+  void UnloadUnused();
+  std::size_t CachedCount() const { return cache_.size(); }
+
+ private:
+  std::filesystem::path root_;
+  std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
+
+  bool ReadFile(std::string_view path, const std::vector<std::string_view>& extensions, std::string& bytes,
+                std::string& file) const;
+  static void ReportMissing(std::string_view kind, std::string_view path);
+  static void ReportBroken(const std::string& file, const std::string& error);
+};
+
+// The engine's cache, as game code reaches it.
+class Resources {
+ public:
+  template <typename T>
+  static std::shared_ptr<const T> Load(std::string_view path) {
+    return Cache().Load<T>(path);
+  }
+  static void UnloadUnusedAssets() { Cache().UnloadUnused(); }
+  static ResourceCache& Cache();
+};
+
+}  // namespace engine
