@@ -37,6 +37,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
   {
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = options.assetsDir;
+    engineOptions.generatedAssetsDir = options.generatedAssetsDir;
     engineOptions.dataDir = options.dataDir;
     engineOptions.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / options.framesPerSecond);
     engineOptions.timeSource = std::make_unique<SimulatedTimeSource>(std::chrono::system_clock::now());

@@ -15,6 +15,7 @@ struct HeadlessOptions {
   uint64_t seed = 1;
   std::filesystem::path dataDir;     // the persistent data folder
   std::filesystem::path assetsDir;
+  std::filesystem::path generatedAssetsDir = JIACHU_GENERATED_ASSETS_DIR;  // sounds made by the build
   bool verbose = false;              // log lines to the console as well as the log file
   int framesPerSecond = 60;
 };

@@ -32,6 +32,7 @@ Engine::Engine(EngineOptions options)
       resources_(std::move(options.assetsDir)),
       random_(options.seed) {
   g_engine = this;
+  if (!options.generatedAssetsDir.empty()) resources_.AddRoot(std::move(options.generatedAssetsDir));
   previousScheduler_ = SequenceScheduler::Install(&sequences_);
   previousWorld_ = World::Install(&world_);
   if (!dataDir_.empty()) {
@@ -60,18 +61,33 @@ Engine& Engine::Current() { return *g_engine; }
 Engine* Engine::TryCurrent() { return g_engine; }
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> system) {
-  systems_.push_back({nextSystemId_, phase, std::move(system)});
+  systems_.push_back({nextSystemId_, phase, std::make_shared<std::function<void()>>(std::move(system))});
   return nextSystemId_++;
 }
 
 void Engine::RemoveSystem(int id) {
+  if (id <= 0) return;
+  // While systems run, the list keeps its places so that none is skipped; the entry goes afterwards.
+  if (runningSystems_ > 0) {
+    for (auto& s : systems_)
+      if (s.id == id) s.id = 0;
+    return;
+  }
   systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
                  systems_.end());
 }
 
 void Engine::RunSystems(FramePhase phase) {
-  for (std::size_t i = 0; i < systems_.size(); ++i)
-    if (systems_[i].phase == phase) systems_[i].run();
+  ++runningSystems_;
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].phase != phase || systems_[i].id == 0) continue;
+    // Held here: the system may add others, which can move the list.
+    const std::shared_ptr<std::function<void()>> run = systems_[i].run;
+    (*run)();
+  }
+  if (--runningSystems_ == 0)
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [](const System& s) { return s.id == 0; }),
+                   systems_.end());
 }
 
 void Engine::RunFrame() {

@@ -38,6 +38,7 @@ class FileSink;
 
 struct EngineOptions {
   std::filesystem::path assetsDir;  // where packed resources live
+  std::filesystem::path generatedAssetsDir;  // resources the build makes (sounds), searched after assetsDir
   // The persistent data folder (settings.db, the log file, exports). Empty: nothing is kept on disk.
   std::filesystem::path dataDir;
   // Overrides the store; by default SQLite in the data folder, or memory without one.
@@ -102,12 +103,13 @@ class Engine {
   RandomSource random_;
   TimeState time_;
   struct System {
-    int id;
+    int id;  // 0 once removed while systems run
     FramePhase phase;
-    std::function<void()> run;
+    std::shared_ptr<std::function<void()>> run;  // shared: a running system outlives its removal
   };
   std::vector<System> systems_;
   int nextSystemId_ = 1;
+  int runningSystems_ = 0;
   bool quitRequested_ = false;
   // Declared last: objects go before the services their hooks use.
   SequenceScheduler sequences_;

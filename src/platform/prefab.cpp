@@ -1,5 +1,7 @@
 #include "platform/prefab.h"
 
+#include <algorithm>
+#include <charconv>
 #include <typeinfo>
 
 #include "platform/engine.h"
@@ -92,7 +94,16 @@ std::string FieldContext::PathOf(const GameObject* target) const {
       }
       return path;
     }
-    indices.push_back(at->GetSiblingIndex());
+    // A copy leaves out objects on their way out: they are no siblings there and get no copy, so
+    // a reference to one keeps its original target.
+    const GameObject* parent = at->parent();
+    if (parent == nullptr || at->IsDestroying()) break;
+    int index = 0;
+    for (const auto& sibling : parent->children()) {
+      if (sibling.get() == at) break;
+      if (!sibling->IsDestroying()) ++index;
+    }
+    indices.push_back(index);
   }
   outside.emplace_back(const_cast<GameObject*>(target));
   return "#" + std::to_string(outside.size() - 1);
@@ -153,8 +164,11 @@ class PrefabBuilder {
   PrefabBuilder(std::string file, FieldContext& ctx) : file_(std::move(file)), ctx_(ctx) {}
 
   GameObject* Build(const json& node, GameObject* parent, const std::string& where) {
-    const std::string name = node.value("name", std::string("GameObject"));
+    auto named = node.find("name");
+    const bool hasName = named != node.end() && named->is_string();
+    const std::string name = hasName ? named->get<std::string>() : std::string("GameObject");
     const std::string here = where.empty() ? name : where + "/" + name;
+    if (named != node.end() && !hasName) Problem(here, "\"name\" is not text");
     GameObject* go = GameObject::Create(name, parent);
     if (auto tag = node.find("tag"); tag != node.end() && tag->is_string()) go->tag(tag->get<std::string>());
     if (auto active = node.find("active"); active != node.end() && active->is_boolean()) go->SetActive(active->get<bool>());
@@ -170,7 +184,9 @@ class PrefabBuilder {
       if (!children->is_array()) {
         Problem(here, "\"children\" is not a list");
       } else {
-        for (const auto& child : *children) Build(child, go, here);
+        for (const auto& child : *children) {
+          if (child.is_object()) Build(child, go, here); else Problem(here, "a child is not an object");
+        }
       }
     }
     return go;
@@ -264,26 +280,32 @@ class PrefabBuilder {
     }
   }
 
+  // A whole number at `pos` up to the next '/' or the end; false for anything else.
+  static bool ReadIndex(const std::string& path, std::size_t& pos, std::size_t& index) {
+    const std::size_t end = std::min(path.find('/', pos), path.size());
+    const auto [ptr, ec] = std::from_chars(path.data() + pos, path.data() + end, index);
+    if (ec != std::errc() || ptr != path.data() + end || end == pos) return false;
+    pos = end;
+    return true;
+  }
+
   GameObject* Resolve(const std::string& path, const std::vector<GameObject*>& sceneRoots) {
     if (path.empty()) return ctx_.root;
-    if (path[0] == '#') {
-      const std::size_t index = std::stoul(path.substr(1));
-      return index < ctx_.outside.size() ? ctx_.outside[index].Get() : nullptr;
-    }
-    if (path[0] == '@') {
-      GameObject* at = ctx_.root;
-      std::size_t pos = 1;
-      while (at != nullptr && pos < path.size()) {
-        if (path[pos] == '/') ++pos;
-        const std::size_t end = path.find('/', pos);
-        const std::size_t index = std::stoul(path.substr(pos, end - pos));
-        at = at->GetChild(index);
-        pos = end == std::string::npos ? path.size() : end;
-      }
-      return at;
-    }
     GameObject* found = nullptr;
-    if (path[0] == '/' || ctx_.sceneRoots) {
+    // Copies write "#n" and "@i/j"; a file may hold anything, so a malformed one leads nowhere.
+    if (path[0] == '#') {
+      std::size_t pos = 1, index = 0;
+      if (ReadIndex(path, pos, index) && pos == path.size() && index < ctx_.outside.size())
+        found = ctx_.outside[index].Get();
+    } else if (path[0] == '@') {
+      GameObject* at = ctx_.root;
+      std::size_t pos = 1, index = 0;
+      while (at != nullptr && pos < path.size()) {
+        if (pos > 1 && path[pos] == '/') ++pos;
+        at = ReadIndex(path, pos, index) ? at->GetChild(index) : nullptr;
+      }
+      found = at;
+    } else if (path[0] == '/' || ctx_.sceneRoots) {
       const std::string rest = path[0] == '/' ? path.substr(1) : path;
       const std::size_t slash = rest.find('/');
       const std::string first = rest.substr(0, slash);
@@ -326,7 +348,9 @@ json SerializeNode(GameObject& go, FieldContext& ctx) {
   node["tag"] = go.tag();
   node["active"] = go.activeSelf();
   Transform& t = go.transform();
-  node["position"] = WriteVector(t.isRect() ? glm::vec3(0.0f, 0.0f, t.localPosition().z) : t.localPosition());
+  // Under a rectangle, x and y follow from the rect fields; anywhere else they are plain values.
+  const bool laidOut = t.isRect() && t.parent() != nullptr && t.parent()->isRect();
+  node["position"] = WriteVector(laidOut ? glm::vec3(0.0f, 0.0f, t.localPosition().z) : t.localPosition());
   node["rotation"] = WriteVector(t.localEulerAngles());
   node["scale"] = WriteVector(t.localScale());
   if (t.isRect()) {
@@ -396,7 +420,13 @@ std::vector<GameObject*> BuildScene(const Prefab& scene, Scene&) {
   if (objects == scene.tree.end() || !objects->is_array()) {
     ctx.errors.push_back(scene.file + ": a scene needs an \"objects\" list");
   } else {
-    for (const auto& node : *objects) roots.push_back(builder.Build(node, nullptr, ""));
+    for (const auto& node : *objects) {
+      if (node.is_object()) {
+        roots.push_back(builder.Build(node, nullptr, ""));
+      } else {
+        ctx.errors.push_back(scene.file + ": an entry of \"objects\" is not an object");
+      }
+    }
   }
   builder.ResolveReferences(roots);
   builder.Report();

@@ -23,10 +23,13 @@ std::optional<std::filesystem::path> ResourceCache::Resolve(std::string_view pat
                                                             const std::vector<std::string_view>& extensions) const {
   // Paths are ours, never the player's, but keep them inside the asset folder all the same.
   if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return std::nullopt;
-  for (std::string_view ext : extensions) {
-    std::filesystem::path candidate = root_ / std::filesystem::path(std::string(path) + std::string(ext));
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  for (const auto& root : roots_) {
+    if (root.empty()) continue;
+    for (std::string_view ext : extensions) {
+      std::filesystem::path candidate = root / std::filesystem::path(std::string(path) + std::string(ext));
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
   }
   return std::nullopt;
 }

@@ -40,9 +40,11 @@ class TextAsset final : public Resource {
 
 class ResourceCache {
  public:
-  explicit ResourceCache(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit ResourceCache(std::filesystem::path root) { roots_.push_back(std::move(root)); }
 
-  const std::filesystem::path& root() const { return root_; }
+  // The folder of packed resources; further folders (resources made by the build) are searched after it.
+  const std::filesystem::path& root() const { return roots_.front(); }
+  void AddRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
 
   template <typename T>
   std::shared_ptr<const T> Load(std::string_view path) {
@@ -72,7 +74,7 @@ class ResourceCache {
   std::size_t CachedCount() const { return cache_.size(); }
 
  private:
-  std::filesystem::path root_;
+  std::vector<std::filesystem::path> roots_;
   std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
 
   bool ReadFile(std::string_view path, const std::vector<std::string_view>& extensions, std::string& bytes,

@@ -157,6 +157,15 @@ void SequenceScheduler::StopAll(Component* owner) {
   for (uint32_t slot : slots) Stop(SequenceHandle(slot, entries_[slot].generation));
 }
 
+void SequenceScheduler::Forget(Component* owner) {
+  if (owner == nullptr) return;
+  StopAll(owner);
+  // Left are the sequences whose steps are on the stack (one deleted its own object): they end
+  // once they park, with no owner to report to.
+  for (uint32_t slot : owner->sequences_) entries_[slot].owner = nullptr;
+  owner->sequences_.clear();
+}
+
 void SequenceScheduler::Resume(uint32_t slot) {
   const uint32_t previous = std::exchange(g_runningSlot, slot);
   entries_[slot].resuming = true;

@@ -159,6 +159,8 @@ class SequenceScheduler {
   SequenceHandle Start(Component* owner, Sequence sequence);
   void Stop(SequenceHandle handle);
   void StopAll(Component* owner);
+  // For a component being deleted: stops its sequences and drops every link back to it.
+  void Forget(Component* owner);
   bool Running(SequenceHandle handle) const;
 
   // Frame phases: waits for frames, times and conditions; then waits for the end of the frame.

@@ -50,7 +50,8 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 void SettingsStore::DeleteKey(std::string_view key) {
   std::string name(key);
   values_.erase(name);
-  // Erased on disk even when memory had no such key, in case an earlier write left a stale row.
+  // Always reaches the file: a row that memory lacks (left by a failed write, or never loaded)
+  // goes too.
   Erase(name);
 }
 
@@ -110,6 +111,11 @@ SqliteSettings::SqliteSettings(const std::string& path) : path_(path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       Fail("cannot open the settings database");
+      return false;
+    }
+    // A file we may not write would refuse every change; better said once, up front.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      error_ = fmt::format("the settings database {} is read-only", path_);
       return false;
     }
     // Each write is its own transaction, committed before the call returns. In WAL mode with

@@ -186,6 +186,7 @@ void World::QueueDestroy(Component& component) {
 }
 
 void World::DestroyNow(GameObject& object) {
+  const Ref<GameObject> self(&object);  // a hook below may delete it first
   std::vector<Ref<GameObject>> subtree;
   CollectSubtree(object, subtree);
   for (auto& ref : subtree) {
@@ -208,18 +209,21 @@ void World::DestroyNow(GameObject& object) {
         c.OnDestroy();
       }
     }
-  if (!Ref<GameObject>(&object)) return;
+  if (!self) return;
   std::unique_ptr<GameObject> owned = Detach(object);
   owned.reset();
 }
 
 void World::DestroyComponentNow(Component& c) {
+  const Ref<Component> alive(&c);  // its hooks may delete its object, and it with it
   Disable(c);
+  if (!alive) return;
   SequenceScheduler::Current().StopAll(&c);
   if (c.awoken_) {
     c.awoken_ = false;
     c.OnDestroy();
   }
+  if (!alive) return;
   auto& list = c.gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -231,7 +235,7 @@ void World::ComponentDeleted(Component& c) {
     updateListHoles_ = true;
   }
   c.updateSlot_ = -1;
-  if (!c.sequences_.empty()) SequenceScheduler::Current().StopAll(&c);
+  if (!c.sequences_.empty()) SequenceScheduler::Current().Forget(&c);
 }
 
 void World::ProcessDestroys() {
@@ -336,7 +340,7 @@ std::vector<std::string> World::BuildScenes() const {
 }
 
 bool World::RequestSceneLoad(const std::string& name) {
-  if (!inFrame_) return LoadSceneNow(name);
+  if (!inFrame_ && !loading_) return LoadSceneNow(name);
   pendingLoad_ = name;
   return true;
 }
@@ -384,6 +388,7 @@ bool World::LoadSceneNow(const std::string& name) {
     return false;
   }
   const SceneInfo previous{active_->name, active_->buildIndex, active_->handle};
+  loading_ = true;
   // Hooks that run while the old scene goes may create objects; they go down with it.
   DestroyRoots(*active_);
   active_->isLoaded = false;
@@ -407,6 +412,13 @@ bool World::LoadSceneNow(const std::string& name) {
   const SceneInfo loaded{active_->name, active_->buildIndex, active_->handle};
   activeSceneChanged.Raise(previous, loaded);
   sceneLoaded.Raise(loaded);
+  loading_ = false;
+  // A load its hooks asked for follows now that this one is complete.
+  if (pendingLoad_ && !inFrame_) {
+    const std::string next = *pendingLoad_;
+    pendingLoad_.reset();
+    return LoadSceneNow(next);
+  }
   return true;
 }
 

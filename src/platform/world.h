@@ -81,6 +81,7 @@ class World {
   int nextSceneHandle_ = 1;
   int hookBlock_ = 0;
   bool inFrame_ = false;
+  bool loading_ = false;  // a scene is being replaced: further loads wait for it
   bool tearingDown_ = false;
 
   std::vector<Ref<Component>> startQueue_;

@@ -32,6 +32,7 @@ TestEngine::TestEngine(EngineSetup setup) {
   assetsDir_ = setup.assetsDir.empty() ? ownAssets_.path() : setup.assetsDir;
   engine::EngineOptions options;
   options.assetsDir = assetsDir_;
+  if (!setup.assetsDir.empty()) options.generatedAssetsDir = JIACHU_GENERATED_ASSETS_DIR;
   options.dataDir = data_.path();
   if (!setup.persistentSettings) options.settings = std::make_unique<engine::MemorySettings>();
   auto clock = std::make_unique<engine::ManualTimeSource>(setup.now);

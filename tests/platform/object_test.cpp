@@ -1,0 +1,346 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/transform.h"
+#include "probe.h"
+
+namespace platform_test {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// ---- lifecycle of a component added by code --------------------------------------------------
+
+struct LifecycleCase {
+  const char* name;
+  // Runs between frames; the probe's object is "P".
+  std::function<void(GameObject& go)> act;
+  std::vector<std::string> afterAct;    // the log right after `act`
+  std::vector<std::string> afterFrame;  // the log of the next frame
+};
+
+class ComponentLifecycleTest : public EngineTest, public ::testing::WithParamInterface<LifecycleCase> {};
+
+TEST_P(ComponentLifecycleTest, HooksRunInOrder) {
+  GameObject* go = GameObject::Create("P");
+  t->RunFrame();
+  GetParam().act(*go);
+  EXPECT_EQ(HookLog(), GetParam().afterAct);
+  HookLog().clear();
+  t->RunFrame();
+  EXPECT_EQ(HookLog(), GetParam().afterFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComponentLifecycleTest,
+    ::testing::Values(
+        LifecycleCase{"AddedToAnActiveObject", [](GameObject& go) { go.AddComponent<Probe>(); },
+                      {"P.Awake", "P.OnEnable"},
+                      {"P.Start", "P.Update", "P.LateUpdate"}},
+        LifecycleCase{"AddedToAnInactiveObjectWaitsForActivation",
+                      [](GameObject& go) {
+                        go.SetActive(false);
+                        go.AddComponent<Probe>();
+                        HookLog().push_back("activating");
+                        go.SetActive(true);
+                      },
+                      {"activating", "P.Awake", "P.OnEnable"},
+                      {"P.Start", "P.Update", "P.LateUpdate"}},
+        LifecycleCase{"UnderAnInactiveParentWaitsForTheParent",
+                      [](GameObject& go) {
+                        go.SetActive(false);
+                        GameObject* child = GameObject::Create("C", &go);
+                        child->AddComponent<Probe>();
+                        EXPECT_FALSE(child->activeInHierarchy());
+                        HookLog().push_back("activating");
+                        go.SetActive(true);
+                        EXPECT_TRUE(child->activeInHierarchy());
+                      },
+                      {"activating", "C.Awake", "C.OnEnable"},
+                      {"C.Start", "C.Update", "C.LateUpdate"}},
+        LifecycleCase{"DisabledBeforeItsFirstFrameStartsOnceEnabled",
+                      [](GameObject& go) {
+                        go.AddComponent<Probe>()->enabled(false);
+                        HookLog().push_back("frame");
+                        engine::Engine::Current().RunFrame();
+                        go.GetComponent<Probe>()->enabled(true);
+                      },
+                      {"P.Awake", "P.OnEnable", "P.OnDisable", "frame", "P.OnEnable"},
+                      {"P.Start", "P.Update", "P.LateUpdate"}},
+        LifecycleCase{"ReEnabledDoesNotStartAgain",
+                      [](GameObject& go) {
+                        auto* p = go.AddComponent<Probe>();
+                        engine::Engine::Current().RunFrame();
+                        HookLog().clear();
+                        p->enabled(false);
+                        engine::Engine::Current().RunFrame();  // no Update while disabled
+                        p->enabled(true);
+                        go.SetActive(false);
+                        go.SetActive(true);
+                      },
+                      {"P.OnDisable", "P.OnEnable", "P.OnDisable", "P.OnEnable"},
+                      {"P.Update", "P.LateUpdate"}},
+        LifecycleCase{"DestroyedTakesEffectAtTheEndOfTheFrame",
+                      [](GameObject& go) {
+                        go.AddComponent<Probe>();
+                        GameObject::Create("Q", &go)->AddComponent<Probe>();
+                        engine::Engine::Current().RunFrame();
+                        HookLog().clear();
+                        engine::Destroy(&go);
+                      },
+                      {},
+                      // Destroyed objects get no more updates, then go children and all.
+                      {"P.OnDisable", "Q.OnDisable", "P.OnDestroy", "Q.OnDestroy"}},
+        LifecycleCase{"NeverAwokenGetsNoOnDestroy",
+                      [](GameObject& go) {
+                        go.SetActive(false);
+                        go.AddComponent<Probe>();
+                        engine::Destroy(&go);
+                      },
+                      {},
+                      {}}),
+    CaseName());
+
+// ---- destruction and weak handles -------------------------------------------------------------
+
+class Marker : public engine::Component {};
+class OtherMarker : public engine::Component {};
+
+TEST_F(EngineTest, RefsReadEmptyOnlyOnceDestructionTakesEffect) {
+  GameObject* go = GameObject::Create("Root");
+  GameObject* child = GameObject::Create("Child", go);
+  Ref<GameObject> rootRef = go;
+  Ref<GameObject> childRef = child;
+  Ref<Marker> markerRef = child->AddComponent<Marker>();
+  Ref<GameObject> never;
+
+  engine::Destroy(go);
+  EXPECT_TRUE(rootRef && childRef && markerRef) << "still there until the end of the frame";
+  EXPECT_TRUE(go->IsDestroying());
+  EXPECT_TRUE(markerRef->IsDestroying());
+  EXPECT_EQ(GameObject::Find("Root"), nullptr) << "lookups skip objects on their way out";
+
+  t->RunFrame();
+  EXPECT_FALSE(rootRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(markerRef);
+  EXPECT_EQ(markerRef.Get(), nullptr);
+  EXPECT_TRUE(rootRef.Bound());
+  EXPECT_FALSE(never.Bound());
+  EXPECT_TRUE(rootRef == never) << "an emptied handle equals an empty one";
+}
+
+TEST_F(EngineTest, DestroyingAComponentLeavesItsObjectAndSiblings) {
+  GameObject* go = GameObject::Create("P");
+  auto* probe = go->AddComponent<Probe>();
+  Ref<Marker> marker = go->AddComponent<Marker>();
+  t->RunFrame();
+  HookLog().clear();
+
+  engine::Destroy(probe);
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr) << "a component on its way out is not found";
+  t->RunFrame();
+  EXPECT_THAT(HookLog(), ElementsAre("P.OnDisable", "P.OnDestroy"));
+  EXPECT_EQ(go->components().size(), 2u);  // the transform and the marker
+  EXPECT_TRUE(marker);
+  EXPECT_FALSE(go->IsDestroying());
+
+  engine::LogCapture log;
+  engine::Destroy(&go->transform());
+  t->RunFrame();
+  EXPECT_THAT(log.Lines(engine::LogLevel::Error), ElementsAre("a transform cannot be destroyed alone; destroy its object"));
+  EXPECT_NE(GameObject::Find("P"), nullptr);
+}
+
+TEST_F(EngineTest, DestroyImmediateRunsHooksAtOnce) {
+  GameObject* go = GameObject::Create("P");
+  go->AddComponent<Probe>();
+  Ref<GameObject> ref = go;
+  engine::DestroyImmediate(go);
+  EXPECT_THAT(HookLog(), ElementsAre("P.Awake", "P.OnEnable", "P.OnDisable", "P.OnDestroy"));
+  EXPECT_FALSE(ref);
+}
+
+// A destroy hook that takes its whole object down at once, as a last-item-gone cleanup might.
+class Demolisher : public engine::Component {
+ protected:
+  void OnDestroy() override {
+    HookLog().push_back(name() + ".Demolisher");
+    engine::DestroyImmediate(&gameObject());
+  }
+};
+
+class DestroyHookTest : public EngineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DestroyHookTest, AnOnDestroyThatDeletesItsOwnObjectAtOnce) {
+  const bool wholeObject = GetParam();
+  GameObject* go = GameObject::Create("P");
+  go->AddComponent<Probe>();
+  auto* demolisher = go->AddComponent<Demolisher>();
+  Ref<GameObject> ref = go;
+  t->RunFrame();
+  HookLog().clear();
+  if (wholeObject) {
+    engine::Destroy(go);
+  } else {
+    engine::Destroy(demolisher);
+  }
+  t->RunFrame();
+  if (wholeObject) {
+    EXPECT_THAT(HookLog(), ElementsAre("P.OnDisable", "P.OnDestroy", "P.Demolisher"));
+  } else {
+    EXPECT_THAT(HookLog(), ElementsAre("P.Update", "P.LateUpdate", "P.Demolisher", "P.OnDisable", "P.OnDestroy"));
+  }
+  EXPECT_FALSE(ref);
+  t->RunFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DestroyHookTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "DestroyingTheObject" : "DestroyingTheComponent"; });
+
+// ---- lookups ------------------------------------------------------------------------------------
+
+// MainUI
+//   Mid
+//     Right          (inactive)
+//       OffLineGold_Button   [Marker]
+//     Left
+//       Button       tag Gold [Marker, OtherMarker]
+// Hidden             (inactive) tag Gold [OtherMarker]
+class LookupTest : public EngineTest {
+ protected:
+  LookupTest() {
+    mainUI = GameObject::Create("MainUI");
+    GameObject* mid = GameObject::Create("Mid", mainUI);
+    right = GameObject::Create("Right", mid);
+    offLine = GameObject::Create("OffLineGold_Button", right);
+    offLineMarker = offLine->AddComponent<Marker>();
+    GameObject* left = GameObject::Create("Left", mid);
+    button = GameObject::Create("Button", left);
+    button->tag("Gold");
+    buttonMarker = button->AddComponent<Marker>();
+    button->AddComponent<OtherMarker>();
+    hidden = GameObject::Create("Hidden");
+    hidden->tag("Gold");
+    hiddenMarker = hidden->AddComponent<OtherMarker>();
+    right->SetActive(false);
+    hidden->SetActive(false);
+  }
+  GameObject *mainUI, *right, *offLine, *button, *hidden;
+  Marker *offLineMarker, *buttonMarker;
+  OtherMarker* hiddenMarker;
+};
+
+TEST_F(LookupTest, FindByPathOrNameSeesActiveObjectsOnly) {
+  const std::vector<std::pair<std::string, GameObject*>> cases = {
+      {"MainUI/Mid/Left/Button", button},
+      {"/MainUI/Mid/Left/Button", button},
+      {"Button", button},
+      {"MainUI", mainUI},
+      {"MainUI/Mid/Right/OffLineGold_Button", nullptr},  // under an inactive object
+      {"OffLineGold_Button", nullptr},
+      {"Mid/Left/Button", nullptr},  // a path starts at a top-level object
+      {"Hidden", nullptr},
+      {"MainUI/Nope", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(GameObject::Find(path), expected) << path;
+  EXPECT_EQ(GameObject::FindIncludingInactive("OffLineGold_Button"), offLine);
+}
+
+TEST_F(LookupTest, ChildPathsIncludeInactiveObjects) {
+  EXPECT_EQ(mainUI->FindChild("Mid/Right/OffLineGold_Button"), offLine);
+  EXPECT_EQ(mainUI->transform().Find("Mid/Right/OffLineGold_Button"), &offLine->transform());
+  EXPECT_EQ(mainUI->FindChild("Mid/Left/Button"), button);
+  EXPECT_EQ(mainUI->FindChild("Left/Button"), nullptr);
+  EXPECT_EQ(mainUI->FindChild(""), nullptr);
+  EXPECT_EQ(mainUI->FindDescendant("OffLineGold_Button"), offLine);
+  EXPECT_EQ(mainUI->transform().Find("Mid")->Find("Right"), &right->transform());
+}
+
+TEST_F(LookupTest, TagsAndTypesSkipInactiveUnlessAsked) {
+  EXPECT_EQ(GameObject::FindWithTag("Gold"), button);
+  EXPECT_THAT(GameObject::FindGameObjectsWithTag("Gold"), ElementsAre(button));
+  EXPECT_EQ(GameObject::FindWithTag("Silver"), nullptr);
+
+  EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), buttonMarker);
+  EXPECT_EQ(GameObject::FindObjectOfType<Marker>(true), offLineMarker);
+  EXPECT_THAT(GameObject::FindObjectsOfType<OtherMarker>(true), ElementsAre(button->GetComponent<OtherMarker>(), hiddenMarker));
+
+  EXPECT_EQ(mainUI->GetComponentInChildren<Marker>(), buttonMarker);
+  EXPECT_EQ(mainUI->GetComponentInChildren<Marker>(true), offLineMarker);
+  EXPECT_THAT(mainUI->GetComponentsInChildren<Marker>(), ElementsAre(buttonMarker));
+  EXPECT_THAT(mainUI->GetComponentsInChildren<Marker>(true), ElementsAre(offLineMarker, buttonMarker));
+  EXPECT_EQ(right->GetComponentInChildren<Marker>(), nullptr) << "an inactive object hides itself too";
+  EXPECT_EQ(offLine->GetComponentInParent<Marker>(), offLineMarker);
+  EXPECT_EQ(button->GetComponentInParent<engine::Transform>(), &button->transform());
+
+  // A destroyed match is skipped from the moment of the call.
+  engine::Destroy(buttonMarker);
+  EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), nullptr);
+  engine::Destroy(button);
+  EXPECT_EQ(GameObject::FindWithTag("Gold"), nullptr);
+}
+
+TEST_F(LookupTest, DontDestroyOnLoadMovesTheWholeTopLevelTree) {
+  engine::DontDestroyOnLoad(button);  // moves the whole top-level tree
+  EXPECT_EQ(mainUI->scene(), &t->world().Survivors());
+  EXPECT_EQ(button->scene(), &t->world().Survivors());
+  EXPECT_EQ(GameObject::Find("MainUI/Mid/Left/Button"), button);
+  EXPECT_THAT(engine::SceneManager::GetActiveScene().GetRootGameObjects(), ElementsAre(hidden));
+}
+
+// ---- hierarchy edits -----------------------------------------------------------------------------
+
+TEST_F(EngineTest, ReparentingUnderAnInactiveObjectDisablesTheMovedObject) {
+  GameObject* shelf = GameObject::Create("Shelf");
+  shelf->SetActive(false);
+  GameObject* go = GameObject::Create("P");
+  go->AddComponent<Probe>();
+  t->RunFrame();
+  HookLog().clear();
+
+  go->SetParent(shelf);
+  EXPECT_FALSE(go->activeInHierarchy());
+  EXPECT_TRUE(go->activeSelf());
+  t->RunFrame();
+  go->SetParent(nullptr);
+  t->RunFrame();
+  EXPECT_THAT(HookLog(), ElementsAre("P.OnDisable", "P.OnEnable", "P.Update", "P.LateUpdate"));
+
+  engine::LogCapture log;
+  shelf->SetParent(go);
+  go->SetParent(shelf);
+  EXPECT_EQ(go->parent(), nullptr);
+  EXPECT_THAT(log.Lines(engine::LogLevel::Error), ElementsAre("cannot parent \"P\" under its own descendant \"Shelf\""));
+}
+
+TEST_F(EngineTest, SiblingOrder) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = GameObject::Create("A", root);
+  GameObject* b = GameObject::Create("B", root);
+  GameObject* c = GameObject::Create("C", root);
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& child : root->children()) out.push_back(child->name());
+    return out;
+  };
+  c->SetAsFirstSibling();
+  EXPECT_THAT(names(), ElementsAre("C", "A", "B"));
+  c->SetAsLastSibling();
+  EXPECT_THAT(names(), ElementsAre("A", "B", "C"));
+  a->SetSiblingIndex(1);
+  EXPECT_THAT(names(), ElementsAre("B", "A", "C"));
+  EXPECT_EQ(b->GetSiblingIndex(), 0);
+  EXPECT_EQ(root->GetChild(2), c);
+  EXPECT_EQ(root->GetChild(3), nullptr);
+  EXPECT_THAT(HookLog(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace platform_test
