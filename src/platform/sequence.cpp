@@ -232,7 +232,14 @@ void SequenceScheduler::ResumeWaiting(int64_t frameNumber, double game, double r
       case WaitKind::NextFrame: ready = true; break;
       case WaitKind::GameTime: ready = game + kTimeEpsilon >= e.until; break;
       case WaitKind::RealTime: ready = real + kTimeEpsilon >= e.until; break;
-      case WaitKind::Until: ready = !e.condition || e.condition(); break;
+      case WaitKind::Until: {
+        // Held out of the table while it runs: it may stop this very sequence (which clears the
+        // entry's condition) or start others (which may move the table).
+        std::function<bool()> condition = std::move(e.condition);
+        ready = !condition || condition();
+        if (!ready && entries_[slot].live) entries_[slot].condition = std::move(condition);
+        break;
+      }
       case WaitKind::Sequence: ready = !Running(SequenceHandle(e.awaitSlot, e.awaitGeneration)); break;
       case WaitKind::EndOfFrame:
       case WaitKind::None: break;

@@ -18,6 +18,9 @@
 //
 // Write sequences as functions with parameters taken by value: a capturing lambda that is itself a
 // coroutine dies before its frame does.
+//
+// Build lambdas outside the co_await expression (`auto ready = [...]{...}; co_await WaitUntil(ready);`):
+// g++ 12 destroys the captures of a lambda written inside a co_await expression too early.
 #pragma once
 
 #include <cstdint>

@@ -330,6 +330,8 @@ void World::CompactUpdateList() {
 
 std::vector<std::string> World::BuildScenes() const {
   std::vector<std::string> names;
+  // Without a build list scenes are loaded by name alone; that is no error.
+  if (!Resources::Cache().Resolve("Scenes/scenes", TextAsset::Extensions())) return names;
   if (auto list = Resources::Load<TextAsset>("Scenes/scenes")) {
     const auto json = nlohmann::json::parse(list->text, nullptr, false);
     if (json.is_array())

@@ -230,6 +230,26 @@ TEST_F(PrefabTest, MissingAndUnreadableResourcesAreErrorsNotCrashes) {
                           "resource not found: ../Prefab/Cook (prefab)"));
 }
 
+TEST_F(PrefabTest, ResourcesAreCachedPerPathAndKindUntilUnused) {
+  engine::ResourceCache& cache = t->resources();
+  const std::size_t before = cache.CachedCount();
+  auto prefab = Load("Prefab/Cook");
+  auto text = engine::Resources::Load<engine::TextAsset>("Prefab/Cook");
+  ASSERT_TRUE(prefab && text);
+  EXPECT_EQ(text->path(), "Prefab/Cook");
+  EXPECT_EQ(text->text.substr(0, 1), "{");
+  EXPECT_EQ(cache.CachedCount(), before + 2) << "one per kind";
+  EXPECT_EQ(Load("Prefab/Cook"), prefab);
+
+  text.reset();
+  engine::Resources::UnloadUnusedAssets();
+  EXPECT_EQ(cache.CachedCount(), 1u) << "the prefab is still held";
+  EXPECT_EQ(Load("Prefab/Cook"), prefab);
+  prefab.reset();
+  engine::Resources::UnloadUnusedAssets();
+  EXPECT_EQ(cache.CachedCount(), 0u);
+}
+
 TEST_F(PrefabTest, HooksFollowActiveAndEnabledFlags) {
   t.WriteAsset("Prefab/Tray.json", R"({
     "name": "Tray", "components": [ { "type": "Probe" } ],

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/sequence.h"
 #include "probe.h"
@@ -158,6 +159,45 @@ TEST_F(EngineTest, WaitUntilIsCheckedOncePerFrame) {
   // Already true: no wait at all.
   const SequenceHandle at = host->StartSequence(WaitForFlag(&ready, &checks));
   EXPECT_FALSE(at.Running());
+}
+
+Sequence WaitFor(std::function<bool()> condition) { co_await engine::WaitUntil(std::move(condition)); }
+
+// A condition that switches its own object off once it gives up, and reads its captures after.
+std::function<bool()> GiveUpOnThirdCheck(GameObject* go, int* checks) {
+  return [go, checks, label = std::string("gave up on the third check")] {
+    if (++*checks == 3) {
+      go->SetActive(false);
+      Note(label);
+    }
+    return false;
+  };
+}
+
+TEST_F(EngineTest, AConditionMayStopItsOwnSequence) {
+  GameObject* go = GameObject::Create("Host");
+  int checks = 0;
+  const SequenceHandle h = go->AddComponent<Host>()->StartSequence(WaitFor(GiveUpOnThirdCheck(go, &checks)));
+  t->RunFrames(4);
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(checks, 3);
+  EXPECT_THAT(HookLog(), ElementsAre("gave up on the third check"));
+}
+
+Sequence Throws() {
+  co_await engine::NextFrame();
+  throw std::runtime_error("burnt");
+}
+
+TEST_F(EngineTest, AnExceptionEndsTheSequenceWithAnErrorLine) {
+  auto* host = GameObject::Create("Host")->AddComponent<Host>();
+  engine::LogCapture log;
+  const SequenceHandle h = host->StartSequence(Throws());
+  t->RunFrame();
+  EXPECT_FALSE(h.Running());
+  EXPECT_THAT(log.Lines(engine::LogLevel::Error), ElementsAre("sequence stopped by an exception: burnt"));
+  EXPECT_EQ(t->sequences().LiveCount(), 0u);
+  t->RunFrame();
 }
 
 // ---- awaiting other sequences ----------------------------------------------------------------------
