@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "core/health_recover.h"
+#include "platform/log.h"
 
 void GameManager::Awake() {
   Singleton<GameManager>::Awake();
@@ -8,11 +9,49 @@ void GameManager::Awake() {
   Init();
 }
 
-void GameManager::Init() { playerManager = std::make_unique<PlayerManager>(); }
+void GameManager::Init() {
+  playerManager = std::make_unique<PlayerManager>();
+  chooseVegetable = VegetableData();
+  if (!cfgManager) cfgManager = GetComponent<CfgManager>();
+  playerManager->cfgManager = cfgManager;
+}
 
-// The start-up order: the player record with its stamina for the time away first; the design
-// tables, sprites, kitchen, navigation, top bar and challenge menu join this list in that order.
-void GameManager::Start() { playerManager->Init(healthRecover()); }
+// The start-up order: the player record with its stamina for the time away first, then the
+// design tables; sprites, kitchen, navigation, top bar and challenge menu join this list in that
+// order. Nothing after the tables runs on broken data.
+void GameManager::Start() {
+  playerManager->Init(healthRecover());
+  CfgManager* cfg = cfgManager.Get();
+  if (cfg == nullptr) {
+    startupError_ = "the game manager's object has no CfgManager: there are no design tables";
+    engine::Log::Error(startupError_);
+    return;
+  }
+  cfg->Init();
+  if (!cfg->DataOk()) {
+    startupError_ = "the design data has problems:";
+    for (const DataProblem& problem : cfg->Problems()) startupError_ += "\n  " + problem.ToString();
+    engine::Log::Error("the game does not start on broken design data");
+    return;
+  }
+}
+
+MainClickPanelData GameManager::GetPlayerMianClickData() {
+  CfgManager* cfg = cfgManager.Get();
+  if (cfg == nullptr) {
+    engine::Log::Error("no design tables: the tap parameters stay as they are");
+    return {};
+  }
+  return cfg->GetPlayerHitPowerLevel(*playerManager);
+}
+
+MainClickPanelData GameManager::ChangeChooseVegetable(int32_t vegetableNum) {
+  const int32_t value = chooseVegetable.GetVegetableData(vegetableNum);
+  engine::Log::Warning("clickMaxValue:" + std::to_string(value));
+  MainClickPanelData data;
+  data.clickMaxValue = value;
+  return data;
+}
 
 HealthRecover* GameManager::healthRecover() const { return GetComponent<HealthRecover>(); }
 

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "config/cfg_manager.h"
+#include "config/design_types.h"
 #include "core/player_manager.h"
 #include "core/singleton.h"
+#include "platform/prefab.h"
 #include "platform/transform.h"
 
 class HealthRecover;
@@ -14,7 +18,11 @@ class HealthRecover;
 class GameManager final : public Marrowfield::Singleton<GameManager> {
  public:
   std::unique_ptr<PlayerManager> playerManager;
+  // Set in the scene, or else the CfgManager on the manager's own object.
+  engine::Ref<CfgManager> cfgManager;
+  VegetableData chooseVegetable;
 
+  static void Describe(engine::FieldList<GameManager>& f) { f.Field("cfgManager", &GameManager::cfgManager); }
   std::string_view TypeName() const override { return "GameManager"; }
 
   // The stamina recovery on the manager's own object.
@@ -26,6 +34,16 @@ class GameManager final : public Marrowfield::Singleton<GameManager> {
 
   void Init();
 
+  // The tap parameters of the player's four upgrade levels.
+  MainClickPanelData GetPlayerMianClickData();
+  // The ingredient grade chosen in the choice panel: the progress a piece takes is grade × 100.
+  // Gives the record handed to the kitchen (every other field 0).
+  MainClickPanelData ChangeChooseVegetable(int32_t vegetableNum);
+
+  // Why the first frame stopped before the game could start ("" while all is well): broken
+  // design data, or no design tables at all.
+  const std::string& StartupError() const { return startupError_; }
+
  protected:
   void Awake() override;
   void Start() override;
@@ -33,4 +51,5 @@ class GameManager final : public Marrowfield::Singleton<GameManager> {
 
  private:
   static engine::RectTransform* CanvasTagged(const char* tag);
+  std::string startupError_;
 };

@@ -1,0 +1,230 @@
+#include "config/cfg_reader.h"
+
+#include "config/data_checks.h"
+#include "config/design_json.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+using engine::Log;
+
+namespace {
+
+// Reads one text table into `items`; false when the file could not be read at all.
+template <typename T>
+bool ReadTable(const char* path, std::vector<T>& items, DataProblems& problems) {
+  const auto asset = engine::Resources::Load<engine::TextAsset>(path);
+  DesignReader reader(path, problems);
+  if (!asset) {
+    reader.Problem("", 0, "the file is missing or cannot be read");
+    return false;
+  }
+  const auto json = reader.Parse(asset->text, true);
+  if (!json) return false;
+  reader.Read(*json, items);
+  return true;
+}
+
+std::string AwardText(const Award& award) {
+  return "gold:" + std::to_string(award.Gold) + "&hp:" + std::to_string(award.HP);
+}
+
+}  // namespace
+
+std::string AwardDayItem::ToString() const {
+  return "DayTaskId:" + std::to_string(Login_Day) + "\n Award:" + Login_Award + "\n ";
+}
+
+std::string TaskCfgItem::ToString() const {
+  std::string out;
+  auto pair = [&out](const char* label, const std::string& value) {
+    out += label;
+    out += value;
+    out += "\n ";
+  };
+  pair("task_chain_id:", std::to_string(task_chain_id));
+  pair("task_sub_id:", std::to_string(task_sub_id));
+  pair("icon:", icon);
+  pair("desc:", desc);
+  pair("task_target:", task_target);
+  pair("target_amount:", std::to_string(target_amount));
+  pair("award:", award);
+  pair("open_chain:", open_chain);
+  return out;
+}
+
+std::string LuckyDrawItem::ToString() const {
+  return "Id:" + std::to_string(Id) + "\n Award:" + AwardText(Award) + "\n Weight:" + std::to_string(Weight) + "\n ";
+}
+
+void CfgReader::Report(DataProblem problem) {
+  Log::Error(problem.ToString());
+  problems.push_back(std::move(problem));
+}
+
+bool CfgReader::LoadPlayerLevelExpCfg() {
+  m_playerLevelExpCfg.clear();
+  DataProblems found;
+  std::vector<PlayerLevelExpItem> items;
+  ReadTable(PlayerLevelExpPath, items, found);
+  datacheck::FirstRows<int32_t> rows;
+  std::vector<int32_t> levels;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const PlayerLevelExpItem& item = items[i];
+    levels.push_back(item.Level);
+    if (const auto first = rows.Seen(item.Level, row)) {
+      found.push_back({PlayerLevelExpPath, "", row,
+                       "Level " + std::to_string(item.Level) + " occurs twice (first in row " + std::to_string(*first) + ")"});
+      continue;
+    }
+    if (item.Exp < 1)
+      found.push_back({PlayerLevelExpPath, "", row,
+                       "Exp " + std::to_string(item.Exp) + ": every gain of experience at this level would raise it"});
+    m_playerLevelExpCfg.Add(item.Level, item);
+  }
+  datacheck::CheckRun(levels, [&](std::size_t i, int32_t value, int32_t expected) {
+    found.push_back({PlayerLevelExpPath, "", static_cast<int>(i) + 1,
+                     "Level " + std::to_string(value) + " where " + std::to_string(expected) +
+                         " was expected (levels run 1, 2, 3, …)"});
+  });
+  for (DataProblem& p : found) Report(std::move(p));
+  return found.empty();
+}
+
+bool CfgReader::LoadAwardDayCfg() {
+  m_awardDayCfg.clear();
+  DataProblems found;
+  std::vector<AwardDayItem> items;
+  ReadTable(AwardDayTaskCfgPath, items, found);
+  datacheck::FirstRows<int32_t> rows;
+  std::vector<int32_t> days;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const AwardDayItem& item = items[i];
+    days.push_back(item.Login_Day);
+    if (const auto first = rows.Seen(item.Login_Day, row)) {
+      found.push_back({AwardDayTaskCfgPath, "", row,
+                       "Login_Day " + std::to_string(item.Login_Day) + " occurs twice (first in row " +
+                           std::to_string(*first) + ")"});
+      continue;
+    }
+    std::vector<std::string> malformed;
+    ParseAward(item.Login_Award, &malformed);
+    for (const std::string& part : malformed)
+      found.push_back({AwardDayTaskCfgPath, "", row, "Login_Award part \"" + part + "\" is not a name, \":\" and a whole number"});
+    m_awardDayCfg.Add(item.Login_Day, item);
+  }
+  datacheck::CheckRun(days, [&](std::size_t i, int32_t value, int32_t expected) {
+    found.push_back({AwardDayTaskCfgPath, "", static_cast<int>(i) + 1,
+                     "Login_Day " + std::to_string(value) + " where " + std::to_string(expected) +
+                         " was expected (days run 1, 2, 3, …)"});
+  });
+  for (DataProblem& p : found) Report(std::move(p));
+  return found.empty();
+}
+
+bool CfgReader::LoadTaskCfg() {
+  m_cfg.clear();
+  DataProblems found;
+  std::vector<TaskCfgItem> items;
+  ReadTable(TaskCfgPath, items, found);
+  datacheck::FirstRows<int64_t> rows;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const TaskCfgItem& item = items[i];
+    const int64_t key = (static_cast<int64_t>(item.task_chain_id) << 32) | static_cast<uint32_t>(item.task_sub_id);
+    if (const auto first = rows.Seen(key, row)) {
+      found.push_back({TaskCfgPath, "", row,
+                       "task " + std::to_string(item.task_chain_id) + "/" + std::to_string(item.task_sub_id) +
+                           " occurs twice (first in row " + std::to_string(*first) + ")"});
+      continue;
+    }
+    std::vector<std::string> malformed;
+    ParseAward(item.award, &malformed);
+    for (const std::string& part : malformed)
+      found.push_back({TaskCfgPath, "", row, "award part \"" + part + "\" is not a name, \":\" and a whole number"});
+    if (!item.open_chain.empty() && !datacheck::ParseWhole(item.open_chain))
+      found.push_back({TaskCfgPath, "", row, "open_chain \"" + item.open_chain + "\" is not a chain id"});
+    if (m_cfg.Find(item.task_chain_id) == nullptr) m_cfg.Add(item.task_chain_id, {});
+    m_cfg.Find(item.task_chain_id)->Add(item.task_sub_id, item);
+  }
+  // A chain a task opens must exist.
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto opens = datacheck::ParseWhole(items[i].open_chain);
+    if (opens && *opens != 0 && !m_cfg.Contains(*opens))
+      found.push_back({TaskCfgPath, "", static_cast<int>(i) + 1,
+                       "open_chain " + std::to_string(*opens) + " is not a chain of the table"});
+  }
+  // The daily refresh hands out tasks 701, 801 and 901.
+  for (const int32_t chain : {7, 8, 9}) {
+    const OrderedMap<int32_t, TaskCfgItem>* subs = m_cfg.Find(chain);
+    if (subs == nullptr || !subs->Contains(chain * 100 + 1))
+      found.push_back({TaskCfgPath, "", 0,
+                       "daily task " + std::to_string(chain) + "/" + std::to_string(chain * 100 + 1) + " is missing"});
+  }
+  for (DataProblem& p : found) Report(std::move(p));
+  return found.empty();
+}
+
+const PlayerLevelExpItem* CfgReader::GetPlayerLevelExp(int32_t level) const { return m_playerLevelExpCfg.Find(level); }
+
+std::optional<Award> CfgReader::GetAwardDay(int32_t dayTaskId) const {
+  const AwardDayItem* item = m_awardDayCfg.Find(dayTaskId);
+  if (item == nullptr) {
+    Log::Warning("No Find Task Form TaskCfg! dayTaskId = " + std::to_string(dayTaskId));
+    return std::nullopt;
+  }
+  std::vector<std::string> malformed;
+  const Award award = ParseAward(item->Login_Award, &malformed);
+  for (const std::string& part : malformed)
+    Log::Error(std::string(AwardDayTaskCfgPath) + ": day " + std::to_string(dayTaskId) + ": award part \"" + part +
+               "\" is malformed and is left out");
+  return award;
+}
+
+const TaskCfgItem* CfgReader::GetCfgItem(int32_t chainId, int32_t taskSubId) const {
+  const OrderedMap<int32_t, TaskCfgItem>* chain = m_cfg.Find(chainId);
+  const TaskCfgItem* item = chain != nullptr ? chain->Find(taskSubId) : nullptr;
+  if (item == nullptr)
+    Log::Warning("No Find Task Form TaskCfg! chainId = " + std::to_string(chainId) +
+                 ", taskSubId = " + std::to_string(taskSubId));
+  return item;
+}
+
+Award CfgReader::ParseAward(std::string_view text, std::vector<std::string>* malformed) {
+  Award award;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('&', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view part = text.substr(start, end - start);
+    start = end + 1;
+    const std::size_t colon = part.find(':');
+    const std::string_view name = part.substr(0, colon);
+    if (name != "gold" && name != "hp") continue;
+    const auto value = colon == std::string_view::npos ? std::nullopt : datacheck::ParseWhole(part.substr(colon + 1));
+    if (!value) {
+      if (malformed != nullptr) malformed->emplace_back(part);
+      continue;
+    }
+    (name == "gold" ? award.Gold : award.HP) = *value;
+  }
+  return award;
+}
+
+int32_t CfgReader::GetPlayerCritNum(int32_t playerCritNumLevel) { return playerCritNumLevel; }
+
+int32_t CfgReader::GetPlayerCritRate(int32_t playerCritRateLevel) {
+  const int64_t level = playerCritRateLevel;
+  return static_cast<int32_t>(level < 5 ? level * 2 : level * 10 + 10);
+}
+
+int32_t CfgReader::GetPlayerHitPower(int32_t playerHitPowerLevel) {
+  return static_cast<int32_t>(static_cast<int64_t>(playerHitPowerLevel) * 10);
+}
+
+int32_t CfgReader::GetPlayerAutoClick(int32_t playerAutoClickLevel) {
+  Log::Error("GetPlayerAutoClick(" + std::to_string(playerAutoClickLevel) +
+             "): there is no built-in formula for automatic taps; read Design/PlayerData instead");
+  return 0;
+}

@@ -1,0 +1,68 @@
+// Currencies, level and experience, stamina and the tap upgrades of the player manager.
+#include <cstdint>
+
+#include "audio/audio_manager.h"
+#include "config/cfg_manager.h"
+#include "core/health_recover.h"
+#include "core/player_manager.h"
+#include "platform/log.h"
+
+using engine::Log;
+
+namespace {
+
+// 32-bit sums wrap, as every other sum of the game's values does, rather than overflowing.
+int32_t Plus(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) + b); }
+
+}  // namespace
+
+CfgManager* PlayerManager::Cfg() {
+  if (CfgManager* cfg = cfgManager.Get()) return cfg;
+  if (CfgManager* found = engine::GameObject::FindObjectOfType<CfgManager>()) {
+    cfgManager = found;
+    return found;
+  }
+  return nullptr;
+}
+
+void PlayerManager::PlayerGoldAdd(int32_t addGold) { PlayerData().playerGold.Data(Plus(addGold, PlayerGold())); }
+
+void PlayerManager::PlayerExp(int32_t value) {
+  // The threshold of the level held at the start of the write, before it changes.
+  const int32_t threshold = PlayerMaxExp();
+  if (value >= threshold) {
+    PlayerLevel(Plus(PlayerLevel(), 1));
+    Marrowfield::AudioManager::Instance()->PlayAudio("UpLevel");
+    value = 0;
+  }
+  PlayerData().playerExp.Data(value);
+}
+
+int32_t PlayerManager::PlayerMaxExpByLevel(int32_t level) {
+  CfgManager* cfg = Cfg();
+  if (cfg == nullptr) {
+    Log::Error("no design tables: the experience needed at level " + std::to_string(level) + " reads as 0");
+    return 0;
+  }
+  return cfg->GetPlayerLevelExp(level).Exp;
+}
+
+int32_t PlayerManager::PlayerHpMax() const { return healthRecover != nullptr ? healthRecover->MaxHealth : 10; }
+
+bool PlayerManager::TryUsePalyerHp(int32_t cost, const engine::Callback<>& True, const engine::Callback<>& False) {
+  const int32_t hp = PlayerHp();
+  if (hp < cost) {
+    Log::Warning("体力不足");
+    False();
+    return false;
+  }
+  PlayerHp(static_cast<int32_t>(static_cast<int64_t>(hp) - cost));
+  Log::Info("体力消耗成功");
+  True();
+  return true;
+}
+
+void PlayerManager::LevelUp(SaveData& level) {
+  level.Data(Plus(level.Data(), 1));
+  if (!PlayerPowerChange.Empty()) PlayerPowerChange.Raise();
+}
