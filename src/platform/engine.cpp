@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 Engine* g_engine = nullptr;
+uint64_t g_nextSerial = 1;
 
 std::unique_ptr<SettingsStore> OpenSettings(const std::filesystem::path& dataDir, std::string& problem) {
   if (dataDir.empty()) return std::make_unique<MemorySettings>();
@@ -30,7 +31,8 @@ Engine::Engine(EngineOptions options)
       frameClock_(options.frameClock ? std::move(options.frameClock) : std::make_unique<ManualFrameClock>()),
       timeSource_(options.timeSource ? std::move(options.timeSource) : std::make_unique<SystemTimeSource>()),
       resources_(std::move(options.assetsDir)),
-      random_(options.seed) {
+      random_(options.seed),
+      serial_(g_nextSerial++) {
   g_engine = this;
   if (!options.generatedAssetsDir.empty()) resources_.AddRoot(std::move(options.generatedAssetsDir));
   previousScheduler_ = SequenceScheduler::Install(&sequences_);

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/clock.h"
@@ -83,6 +85,17 @@ class Engine {
   void SetTimeSource(std::unique_ptr<TimeSource> source) { timeSource_ = std::move(source); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
+  // Per-engine state of a subsystem that is no scene object (a pool, a badge tree, the audio
+  // output): made on first use, destroyed with the engine after every scene object is gone.
+  template <typename T>
+  T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(slot);
+  }
+  // Differs for every engine made in this process, even one built where an old one stood.
+  uint64_t serial() const { return serial_; }
+
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
   // Where the settings came from, or why they could not be opened (empty when fine).
@@ -111,6 +124,8 @@ class Engine {
   int nextSystemId_ = 1;
   int runningSystems_ = 0;
   bool quitRequested_ = false;
+  uint64_t serial_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   // Declared last: objects go before the services their hooks use.
   SequenceScheduler sequences_;
   World world_;

@@ -32,6 +32,9 @@ class Transform final : public Component {
   // Local placement.
   glm::vec3 localPosition() const;
   void localPosition(glm::vec3 value);
+  // The stored depth of the local position: an interface object's x and y follow from its
+  // rectangle, its z does not (read by the interface walk, which lays rectangles out itself).
+  float localZ() const { return localPosition_.z; }
   glm::quat localRotation() const { return localRotation_; }
   void localRotation(glm::quat value) { localRotation_ = value; }
   glm::vec3 localEulerAngles() const;  // degrees

@@ -1,0 +1,492 @@
+#include "platform/animator.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+namespace {
+
+struct PropertyEntry {
+  AnimatedProperty property;
+  std::string_view name;
+};
+constexpr std::array kProperties{
+    PropertyEntry{AnimatedProperty::LocalPositionX, "localPosition.x"},
+    PropertyEntry{AnimatedProperty::LocalPositionY, "localPosition.y"},
+    PropertyEntry{AnimatedProperty::LocalPositionZ, "localPosition.z"},
+    PropertyEntry{AnimatedProperty::LocalScale, "localScale"},
+    PropertyEntry{AnimatedProperty::LocalScaleX, "localScale.x"},
+    PropertyEntry{AnimatedProperty::LocalScaleY, "localScale.y"},
+    PropertyEntry{AnimatedProperty::LocalScaleZ, "localScale.z"},
+    PropertyEntry{AnimatedProperty::LocalEulerX, "localEulerAngles.x"},
+    PropertyEntry{AnimatedProperty::LocalEulerY, "localEulerAngles.y"},
+    PropertyEntry{AnimatedProperty::LocalEulerZ, "localEulerAngles.z"},
+    PropertyEntry{AnimatedProperty::AnchoredPositionX, "anchoredPosition.x"},
+    PropertyEntry{AnimatedProperty::AnchoredPositionY, "anchoredPosition.y"},
+    PropertyEntry{AnimatedProperty::CanvasGroupAlpha, "CanvasGroup.alpha"},
+    PropertyEntry{AnimatedProperty::ImageAlpha, "Image.alpha"},
+    PropertyEntry{AnimatedProperty::ImageFillAmount, "Image.fillAmount"},
+    PropertyEntry{AnimatedProperty::TextAlpha, "Text.alpha"},
+    PropertyEntry{AnimatedProperty::Active, "active"},
+};
+
+std::optional<AnimatedProperty> PropertyFromName(std::string_view name) {
+  for (const auto& p : kProperties)
+    if (p.name == name) return p.property;
+  return std::nullopt;
+}
+
+// Advances every enabled animator of one engine once a frame.
+struct AnimatorSystem {
+  static AnimatorSystem* Get(bool create) { return detail::EngineService<AnimatorSystem>(create); }
+  detail::ComponentList<Animator> animators;
+  void Step() {
+    const TimeState& time = Engine::Current().time();
+    animators.ForEach([&](Animator& a) { a.Update(a.unscaledTime ? time.unscaledDeltaTime : time.deltaTime); });
+  }
+};
+
+}  // namespace
+
+std::string_view AnimatedPropertyName(AnimatedProperty property) {
+  for (const auto& p : kProperties)
+    if (p.property == property) return p.name;
+  return "?";
+}
+
+// ---- the controller resource --------------------------------------------------------------------
+
+const std::vector<std::string_view>& AnimatorController::Extensions() {
+  static const std::vector<std::string_view> extensions{".json"};
+  return extensions;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&, std::string bytes,
+                                                              std::string& error) {
+  const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
+  if (doc.is_discarded()) {
+    error = "not valid JSON";
+    return nullptr;
+  }
+  return FromJson(doc, error);
+}
+
+namespace {
+
+bool ReadCurve(const nlohmann::json& c, AnimatorController::Curve& out, std::string& error, const std::string& where) {
+  if (!c.is_object()) {
+    error = where + ": expected an object";
+    return false;
+  }
+  if (const auto it = c.find("path"); it != c.end() && !it->is_null()) {
+    if (!it->is_string()) {
+      error = where + ": \"path\" must be a child path";
+      return false;
+    }
+    out.path = it->get<std::string>();
+  }
+  const auto prop = c.find("property");
+  const auto property = prop != c.end() && prop->is_string() ? PropertyFromName(prop->get<std::string>()) : std::nullopt;
+  if (!property) {
+    error = where + ": unknown \"property\" " + (prop != c.end() ? prop->dump() : std::string("(none)"));
+    return false;
+  }
+  out.property = *property;
+  const auto keys = c.find("keys");
+  if (keys == c.end() || !keys->is_array() || keys->empty()) {
+    error = where + ": needs a list of \"keys\"";
+    return false;
+  }
+  std::vector<CurveKey> list;
+  for (std::size_t i = 0; i < keys->size(); ++i) {
+    const auto& k = (*keys)[i];
+    const std::string at = fmt::format("{} key {}", where, i);
+    if (!k.is_object() || !k.contains("time") || !k["time"].is_number() || !k.contains("value") ||
+        !k["value"].is_number()) {
+      error = at + ": needs a number \"time\" and a number \"value\"";
+      return false;
+    }
+    CurveKey key{k["time"].get<float>(), k["value"].get<float>(), Ease::Linear};
+    if (key.time < 0 || (!list.empty() && key.time < list.back().time)) {
+      error = at + ": times must start at 0 or later and never go back";
+      return false;
+    }
+    if (const auto e = k.find("ease"); e != k.end()) {
+      const auto ease = e->is_string() ? EaseFromName(e->get<std::string>()) : std::nullopt;
+      if (!ease) {
+        error = at + ": unknown ease " + e->dump();
+        return false;
+      }
+      key.ease = *ease;
+    }
+    list.push_back(key);
+  }
+  out.curve = AnimationCurve(std::move(list));
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& doc, std::string& error) {
+  if (!doc.is_object() || !doc.contains("states") || !doc["states"].is_array() || doc["states"].empty()) {
+    error = "expected an object with a list of \"states\"";
+    return nullptr;
+  }
+  auto c = std::make_shared<AnimatorController>();
+  if (const auto it = doc.find("triggers"); it != doc.end()) {
+    if (!it->is_array()) {
+      error = "\"triggers\" must be a list of names";
+      return nullptr;
+    }
+    for (const auto& t : *it) {
+      if (!t.is_string() || t.get<std::string>().empty()) {
+        error = "\"triggers\": every entry must be a name";
+        return nullptr;
+      }
+      if (!c->HasTrigger(t.get<std::string>())) c->triggers.push_back(t.get<std::string>());
+    }
+  }
+  for (std::size_t i = 0; i < doc["states"].size(); ++i) {
+    const auto& s = doc["states"][i];
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+      error = fmt::format("state {}: needs a \"name\"", i);
+      return nullptr;
+    }
+    State state;
+    state.name = s["name"].get<std::string>();
+    const std::string where = fmt::format("state \"{}\"", state.name);
+    if (c->FindState(state.name) >= 0) {
+      error = where + ": the name is used twice";
+      return nullptr;
+    }
+    if (const auto it = s.find("loop"); it != s.end()) {
+      if (!it->is_boolean()) {
+        error = where + ": \"loop\" must be true or false";
+        return nullptr;
+      }
+      state.loop = it->get<bool>();
+    }
+    if (const auto it = s.find("speed"); it != s.end()) {
+      if (!it->is_number() || it->get<float>() < 0) {
+        error = where + ": \"speed\" must be a number, 0 or more";
+        return nullptr;
+      }
+      state.speed = it->get<float>();
+    }
+    float lastKey = -1;
+    if (const auto it = s.find("curves"); it != s.end()) {
+      if (!it->is_array()) {
+        error = where + ": \"curves\" must be a list";
+        return nullptr;
+      }
+      for (std::size_t k = 0; k < it->size(); ++k) {
+        Curve curve;
+        if (!ReadCurve((*it)[k], curve, error, fmt::format("{}, curve {}", where, k))) return nullptr;
+        lastKey = std::max(lastKey, curve.curve.lastTime());
+        state.curves.push_back(std::move(curve));
+      }
+    }
+    state.length = lastKey > 0 ? lastKey : 1.0f;
+    if (const auto it = s.find("length"); it != s.end()) {
+      if (!it->is_number() || it->get<float>() < 0) {
+        error = where + ": \"length\" must be a number of seconds, 0 or more";
+        return nullptr;
+      }
+      state.length = it->get<float>();
+    }
+    c->states.push_back(std::move(state));
+  }
+  if (const auto it = doc.find("default"); it != doc.end()) {
+    c->defaultState = it->is_string() ? c->FindState(it->get<std::string>()) : -1;
+    if (c->defaultState < 0) {
+      error = "\"default\" names no state: " + it->dump();
+      return nullptr;
+    }
+  }
+  if (const auto it = doc.find("transitions"); it != doc.end()) {
+    if (!it->is_array()) {
+      error = "\"transitions\" must be a list";
+      return nullptr;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const auto& t = (*it)[i];
+      const std::string where = fmt::format("transition {}", i);
+      if (!t.is_object() || !t.contains("from") || !t["from"].is_string() || !t.contains("to") || !t["to"].is_string()) {
+        error = where + ": needs \"from\" and \"to\"";
+        return nullptr;
+      }
+      Transition tr;
+      const std::string from = t["from"].get<std::string>();
+      if (from != "*") {
+        tr.from = c->FindState(from);
+        if (tr.from < 0) {
+          error = fmt::format("{}: no state \"{}\"", where, from);
+          return nullptr;
+        }
+      }
+      tr.to = c->FindState(t["to"].get<std::string>());
+      if (tr.to < 0) {
+        error = fmt::format("{}: no state \"{}\"", where, t["to"].get<std::string>());
+        return nullptr;
+      }
+      if (const auto trig = t.find("trigger"); trig != t.end() && !trig->is_null()) {
+        if (!trig->is_string() || trig->get<std::string>().empty()) {
+          error = where + ": \"trigger\" must be a name";
+          return nullptr;
+        }
+        tr.trigger = trig->get<std::string>();
+        if (!c->HasTrigger(tr.trigger)) c->triggers.push_back(tr.trigger);
+      }
+      if (const auto exit = t.find("exitTime"); exit != t.end()) {
+        if (!exit->is_number() || exit->get<float>() < 0) {
+          error = where + ": \"exitTime\" must be a normalized time, 0 or more";
+          return nullptr;
+        }
+        tr.exitTime = exit->get<float>();
+      }
+      if (tr.trigger.empty() && tr.from < 0) {
+        error = where + ": a transition from any state needs a trigger";
+        return nullptr;
+      }
+      c->transitions.push_back(std::move(tr));
+    }
+  }
+  return c;
+}
+
+int AnimatorController::FindState(std::string_view name) const {
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool AnimatorController::HasTrigger(std::string_view name) const {
+  return std::find(triggers.begin(), triggers.end(), name) != triggers.end();
+}
+
+// ---- the component ------------------------------------------------------------------------------
+
+void Animator::Describe(FieldList<Animator>& f) {
+  f.Field("controller", &Animator::controller).Field("speed", &Animator::speed).Field("unscaledTime", &Animator::unscaledTime);
+}
+
+void Animator::OnEnable() {
+  // Shown again (a pooled object, say): start over from the default state.
+  boundTo_.reset();
+  Bind(controller);
+  AnimatorSystem::Get(true)->animators.Add(this);
+}
+
+void Animator::OnDisable() {
+  if (AnimatorSystem* s = AnimatorSystem::Get(false)) s->animators.Remove(this);
+}
+
+void Animator::Bind(const std::shared_ptr<const AnimatorController>& c) {
+  if (boundTo_ == c && boundTo_ != nullptr) return;
+  boundTo_ = c;
+  triggers_.assign(c != nullptr ? c->triggers.size() : 0, 0);
+  state_ = -1;
+  time_ = 0;
+  bindings_.clear();
+  if (c != nullptr) EnterState(c->defaultState, 0);
+}
+
+void Animator::Play(std::string_view state, int, float normalizedTime) {
+  if (controller != boundTo_) Bind(controller);
+  if (boundTo_ == nullptr) {
+    Log::Warning(fmt::format("Animator {}: no controller to play \"{}\"", name(), state));
+    return;
+  }
+  const int index = boundTo_->FindState(state);
+  if (index < 0) {
+    Log::Warning(fmt::format("Animator {}: no state \"{}\" in {}", name(), state, boundTo_->path()));
+    return;
+  }
+  pending_ = index;
+  pendingNormalized_ = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+}
+
+namespace {
+int TriggerIndex(const AnimatorController* c, std::string_view name) {
+  if (c == nullptr) return -1;
+  const auto it = std::find(c->triggers.begin(), c->triggers.end(), name);
+  return it == c->triggers.end() ? -1 : static_cast<int>(it - c->triggers.begin());
+}
+}  // namespace
+
+void Animator::SetTrigger(std::string_view trigger) {
+  if (controller != boundTo_) Bind(controller);
+  const int i = TriggerIndex(boundTo_.get(), trigger);
+  if (i < 0) {
+    Log::Warning(fmt::format("Animator {}: no trigger \"{}\"", name(), trigger));
+    return;
+  }
+  triggers_[static_cast<std::size_t>(i)] = 1;
+}
+
+void Animator::ResetTrigger(std::string_view trigger) {
+  const int i = TriggerIndex(boundTo_.get(), trigger);
+  if (i >= 0) triggers_[static_cast<std::size_t>(i)] = 0;
+}
+
+bool Animator::IsTriggerSet(std::string_view trigger) const {
+  const int i = TriggerIndex(boundTo_.get(), trigger);
+  return i >= 0 && triggers_[static_cast<std::size_t>(i)] != 0;
+}
+
+bool Animator::HasState(std::string_view state) const {
+  const auto& c = boundTo_ != nullptr ? boundTo_ : controller;
+  return c != nullptr && c->FindState(state) >= 0;
+}
+
+void Animator::EnterState(int state, double normalizedTime) {
+  state_ = state;
+  const auto& s = boundTo_->states[static_cast<std::size_t>(state)];
+  time_ = normalizedTime * s.length;
+  bindings_.assign(s.curves.size(), Binding{});
+}
+
+void Animator::Update(float deltaTime) {
+  if (controller != boundTo_) Bind(controller);
+  if (boundTo_ == nullptr) return;
+  if (pending_ >= 0) {
+    EnterState(pending_, pendingNormalized_);
+    pending_ = -1;
+  }
+  time_ += static_cast<double>(std::max(0.0f, deltaTime)) * speed * boundTo_->states[static_cast<std::size_t>(state_)].speed;
+  // A chain of instant states settles within a few steps; a loop of them stops here.
+  for (int guard = 0; guard < 8 && FollowTransitions(); ++guard) {
+  }
+  ApplyCurves();
+}
+
+bool Animator::FollowTransitions() {
+  const auto& s = boundTo_->states[static_cast<std::size_t>(state_)];
+  // Frame times are floats; a sum a hair short of the end counts as the end.
+  constexpr double kHair = 1e-5;
+  const double normalized = s.length > 0 ? time_ / s.length : 1.0;
+  for (const auto& t : boundTo_->transitions) {
+    if (t.from != state_ && t.from != -1) continue;
+    if (t.trigger.empty()) {
+      if (normalized < 1 - kHair) continue;
+      // The state's last frame shows before it hands over; the time past its end carries on.
+      const double over = std::max(0.0, time_ - s.length);
+      ApplyCurves();
+      EnterState(t.to, 0);
+      time_ = over;
+      return true;
+    }
+    const int trigger = TriggerIndex(boundTo_.get(), t.trigger);
+    if (trigger < 0 || triggers_[static_cast<std::size_t>(trigger)] == 0) continue;
+    if (t.exitTime >= 0 && normalized < t.exitTime - kHair) continue;
+    triggers_[static_cast<std::size_t>(trigger)] = 0;
+    EnterState(t.to, 0);
+    return true;
+  }
+  return false;
+}
+
+void Animator::ApplyCurves() {
+  const auto& s = boundTo_->states[static_cast<std::size_t>(state_)];
+  if (s.curves.empty()) return;
+  double t = time_;
+  if (s.length > 0) t = s.loop ? std::fmod(time_, static_cast<double>(s.length)) : std::min(time_, static_cast<double>(s.length));
+  for (std::size_t i = 0; i < s.curves.size(); ++i) {
+    const auto& curve = s.curves[i];
+    Binding& b = bindings_[i];
+    if (!b.resolved) {
+      b.resolved = true;
+      GameObject* go = curve.path.empty() ? &gameObject() : gameObject().FindChild(curve.path);
+      b.object = go;
+      if (go != nullptr) {
+        switch (curve.property) {
+          case AnimatedProperty::CanvasGroupAlpha: b.component = go->GetComponent<CanvasGroup>(); break;
+          case AnimatedProperty::ImageAlpha:
+          case AnimatedProperty::ImageFillAmount: b.component = go->GetComponent<Image>(); break;
+          case AnimatedProperty::TextAlpha: b.component = go->GetComponent<TextBase>(); break;
+          default: break;
+        }
+      }
+    }
+    GameObject* go = b.object.Get();
+    if (go == nullptr) continue;  // a missing child animates nothing, as in the editor
+    const float v = curve.curve.Evaluate(static_cast<float>(t));
+    Transform& tr = go->transform();
+    switch (curve.property) {
+      case AnimatedProperty::LocalPositionX:
+      case AnimatedProperty::LocalPositionY:
+      case AnimatedProperty::LocalPositionZ: {
+        glm::vec3 p = tr.localPosition();
+        p[static_cast<int>(curve.property) - static_cast<int>(AnimatedProperty::LocalPositionX)] = v;
+        tr.localPosition(p);
+        break;
+      }
+      case AnimatedProperty::LocalScale: tr.localScale(glm::vec3(v)); break;
+      case AnimatedProperty::LocalScaleX:
+      case AnimatedProperty::LocalScaleY:
+      case AnimatedProperty::LocalScaleZ: {
+        glm::vec3 sc = tr.localScale();
+        sc[static_cast<int>(curve.property) - static_cast<int>(AnimatedProperty::LocalScaleX)] = v;
+        tr.localScale(sc);
+        break;
+      }
+      case AnimatedProperty::LocalEulerX:
+      case AnimatedProperty::LocalEulerY:
+      case AnimatedProperty::LocalEulerZ: {
+        glm::vec3 e = tr.localEulerAngles();
+        e[static_cast<int>(curve.property) - static_cast<int>(AnimatedProperty::LocalEulerX)] = v;
+        tr.localEulerAngles(e);
+        break;
+      }
+      case AnimatedProperty::AnchoredPositionX:
+      case AnimatedProperty::AnchoredPositionY: {
+        glm::vec2 a = tr.anchoredPosition();
+        a[static_cast<int>(curve.property) - static_cast<int>(AnimatedProperty::AnchoredPositionX)] = v;
+        tr.anchoredPosition(a);
+        break;
+      }
+      case AnimatedProperty::CanvasGroupAlpha:
+        if (auto* g = dynamic_cast<CanvasGroup*>(b.component.Get())) g->alpha(v);
+        break;
+      case AnimatedProperty::ImageAlpha:
+      case AnimatedProperty::TextAlpha:
+        if (auto* g = dynamic_cast<Graphic*>(b.component.Get())) {
+          Color c = g->color();
+          c.a = v;
+          g->color(c);
+        }
+        break;
+      case AnimatedProperty::ImageFillAmount:
+        if (auto* img = dynamic_cast<Image*>(b.component.Get())) img->fillAmount(v);
+        break;
+      case AnimatedProperty::Active:
+        if (go->activeSelf() != (v > 0.5f)) go->SetActive(v > 0.5f);
+        break;
+    }
+  }
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
+  AnimatorStateInfo info;
+  const auto& c = boundTo_ != nullptr ? boundTo_ : controller;
+  if (c == nullptr) return info;
+  const int index = boundTo_ != nullptr && state_ >= 0 ? state_ : c->defaultState;
+  const auto& s = c->states[static_cast<std::size_t>(index)];
+  info.name = s.name;
+  info.length = s.length;
+  info.loop = s.loop;
+  info.speed = s.speed;
+  const double t = boundTo_ != nullptr && state_ >= 0 ? time_ : 0.0;
+  info.normalizedTime = s.length > 0 ? static_cast<float>(t / s.length) : 1.0f;
+  return info;
+}
+
+}  // namespace engine

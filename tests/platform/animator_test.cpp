@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/ui.h"
+#include "probe.h"
+
+namespace platform_test {
+namespace {
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::GameObject;
+using ::testing::HasSubstr;
+
+// A dish card: it idles, walks out on "Leave", fades its icon on the way, and comes back to idle
+// by itself; "Normal" brings it home from anywhere.
+constexpr const char* kCard = R"({
+  "triggers": ["Leave", "Normal", "Unused"],
+  "default": "Idle",
+  "states": [
+    { "name": "Idle", "loop": true,
+      "curves": [ { "property": "localScale", "keys": [ { "time": 0, "value": 1 }, { "time": 2, "value": 3 } ] } ] },
+    { "name": "Join-1", "length": 0.5,
+      "curves": [ { "property": "localPosition.x",
+                    "keys": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": -400, "ease": "Linear" } ] },
+                  { "path": "Icon", "property": "CanvasGroup.alpha",
+                    "keys": [ { "time": 0, "value": 1 }, { "time": 0.5, "value": 0 } ] } ] },
+    { "name": "Gone" },
+    { "name": "Wave", "length": 1, "loop": true }
+  ],
+  "transitions": [
+    { "from": "Idle", "to": "Join-1", "trigger": "Leave" },
+    { "from": "Join-1", "to": "Gone" },
+    { "from": "*", "to": "Idle", "trigger": "Normal" },
+    { "from": "Wave", "to": "Idle", "trigger": "Leave", "exitTime": 1 }
+  ]
+})";
+
+class AnimatorTest : public EngineTest {
+ protected:
+  AnimatorTest() {
+    t.WriteAsset("Anim/Card.json", kCard);
+    card = GameObject::Create("EnumItem");
+    icon = GameObject::Create("Icon", card);
+    group = icon->AddComponent<engine::CanvasGroup>();
+    animator = card->AddComponent<Animator>();
+    animator->controller = engine::Resources::Load<AnimatorController>("Anim/Card");
+  }
+  void Frames(int n) { t->RunFrames(n); }
+  engine::AnimatorStateInfo Info() const { return animator->GetCurrentAnimatorStateInfo(0); }
+
+  GameObject* card = nullptr;
+  GameObject* icon = nullptr;
+  engine::CanvasGroup* group = nullptr;
+  Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, StateLengths) {
+  const auto& c = *animator->controller;
+  struct Case {
+    const char* state;
+    float length;
+    bool loop;
+  };
+  for (const Case& k : {Case{"Idle", 2, true}, Case{"Join-1", 0.5f, false}, Case{"Gone", 1, false}, Case{"Wave", 1, true}}) {
+    const int i = c.FindState(k.state);
+    ASSERT_GE(i, 0) << k.state;
+    EXPECT_FLOAT_EQ(c.states[static_cast<std::size_t>(i)].length, k.length) << k.state;
+    EXPECT_EQ(c.states[static_cast<std::size_t>(i)].loop, k.loop) << k.state;
+  }
+}
+
+TEST_F(AnimatorTest, PlayTakesEffectAtTheNextEvaluation) {
+  EXPECT_TRUE(Info().IsName("Idle")) << "the default state before anything plays";
+  animator->Play("Join-1");
+  EXPECT_TRUE(Info().IsName("Idle"));
+  animator->Update(0);
+  const auto info = Info();
+  EXPECT_TRUE(info.IsName("Join-1"));
+  EXPECT_FLOAT_EQ(info.length, 0.5f);
+  EXPECT_FLOAT_EQ(info.normalizedTime, 0);
+  EXPECT_FLOAT_EQ(card->transform().localPosition().x, 0) << "Update(0) applies the state at once";
+  Frames(15);
+  EXPECT_NEAR(Info().normalizedTime, 0.5f, 1e-4);
+  EXPECT_NEAR(card->transform().localPosition().x, -200, 1e-2);
+  EXPECT_NEAR(group->alpha(), 0.5f, 1e-4) << "a child's transparency group follows its curve";
+}
+
+TEST_F(AnimatorTest, StateEndsIntoItsExitTransitionCarryingTheTimeOver) {
+  animator->Play("Join-1");
+  Frames(30);
+  EXPECT_TRUE(Info().IsName("Gone"));
+  EXPECT_NEAR(card->transform().localPosition().x, -400, 1e-2) << "the last frame was applied";
+  EXPECT_FLOAT_EQ(group->alpha(), 0);
+  Frames(6);
+  EXPECT_NEAR(Info().normalizedTime, 0.1f, 1e-3);
+}
+
+TEST_F(AnimatorTest, TriggersFollowTransitionsAndWaitWhenNoneFits) {
+  animator->Play("Gone");
+  animator->SetTrigger("Leave");  // no transition from Gone on it: it waits
+  Frames(3);
+  EXPECT_TRUE(Info().IsName("Gone"));
+  EXPECT_TRUE(animator->IsTriggerSet("Leave"));
+  animator->SetTrigger("Normal");  // any state
+  Frames(1);
+  EXPECT_TRUE(Info().IsName("Join-1")) << "home to Idle, where the waiting Leave fires at once";
+  EXPECT_FALSE(animator->IsTriggerSet("Leave"));
+  EXPECT_FALSE(animator->IsTriggerSet("Normal"));
+
+  animator->Play("Idle");
+  animator->SetTrigger("Leave");
+  animator->ResetTrigger("Leave");
+  Frames(2);
+  EXPECT_TRUE(Info().IsName("Idle")) << "a reset trigger fires nothing";
+}
+
+TEST_F(AnimatorTest, TriggerWithExitTimeWaitsForThePlayThrough) {
+  animator->Play("Wave");
+  animator->SetTrigger("Leave");
+  Frames(59);
+  EXPECT_TRUE(Info().IsName("Wave"));
+  Frames(1);
+  EXPECT_TRUE(Info().IsName("Idle"));
+}
+
+TEST_F(AnimatorTest, LoopingStateWrapsItsCurvesAndCountsLoops) {
+  animator->speed = 2;
+  Frames(75);  // 2.5 s of state time in a 2 s loop
+  EXPECT_NEAR(Info().normalizedTime, 1.25f, 1e-3);
+  EXPECT_NEAR(card->transform().localScale().x, 1.5f, 1e-3);
+}
+
+TEST_F(AnimatorTest, ReenablingStartsOverFromTheDefault) {
+  animator->Play("Join-1");
+  Frames(10);
+  card->SetActive(false);
+  Frames(10);
+  card->SetActive(true);
+  EXPECT_TRUE(Info().IsName("Idle"));
+  EXPECT_FLOAT_EQ(Info().normalizedTime, 0);
+}
+
+TEST_F(AnimatorTest, UnknownNamesAreWarnedAndChangeNothing) {
+  engine::LogCapture log;
+  animator->Play("Join-9");
+  animator->SetTrigger("Selected");
+  Frames(1);
+  EXPECT_TRUE(Info().IsName("Idle"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Animator EnumItem: no state \"Join-9\" in Anim/Card"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Animator EnumItem: no trigger \"Selected\""));
+  EXPECT_FALSE(animator->HasState("Join-9"));
+  EXPECT_TRUE(animator->HasState("Wave"));
+}
+
+TEST_F(AnimatorTest, WithoutAControllerThereIsNoState) {
+  auto* bare = GameObject::Create("Bare")->AddComponent<Animator>();
+  bare->Update(0.1f);
+  EXPECT_EQ(bare->GetCurrentAnimatorStateInfo().name, "");
+  EXPECT_FLOAT_EQ(bare->GetCurrentAnimatorStateInfo().length, 0);
+}
+
+// What the dish cards do to call back once a state has played: update at once, play, and at the
+// end of the frame read the state and wait its length.
+class EffectProbe : public engine::Component {
+ public:
+  std::string seen;
+  float length = -1;
+};
+
+engine::Sequence ReadAtEndOfFrame(EffectProbe* probe, Animator* animator) {
+  co_await engine::EndOfFrame();
+  const auto info = animator->GetCurrentAnimatorStateInfo(0);
+  probe->seen = info.name;
+  probe->length = info.length;
+}
+
+TEST_F(AnimatorTest, StatePlayedInAFrameIsCurrentByTheEndOfIt) {
+  auto* probe = card->AddComponent<EffectProbe>();
+  animator->Update(0);
+  animator->Play("Join-1");
+  probe->StartSequence(ReadAtEndOfFrame(probe, animator));
+  Frames(1);
+  EXPECT_EQ(probe->seen, "Join-1");
+  EXPECT_FLOAT_EQ(probe->length, 0.5f);
+}
+
+struct BadController {
+  const char* name;
+  const char* json;
+  const char* problem;
+};
+
+class ControllerErrors : public ::testing::TestWithParam<BadController> {};
+
+TEST_P(ControllerErrors, NameTheEntryAndTheProblem) {
+  std::string error;
+  EXPECT_EQ(AnimatorController::FromJson(nlohmann::json::parse(GetParam().json), error), nullptr);
+  EXPECT_THAT(error, HasSubstr(GetParam().problem));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerErrors,
+    ::testing::Values(
+        BadController{"NoStates", R"({ "states": [] })", "a list of \"states\""},
+        BadController{"DuplicateState", R"({ "states": [ { "name": "A" }, { "name": "A" } ] })",
+                      "state \"A\": the name is used twice"},
+        BadController{"UnknownProperty",
+                      R"({ "states": [ { "name": "A", "curves": [ { "property": "color.r", "keys": [ { "time": 0, "value": 1 } ] } ] } ] })",
+                      "state \"A\", curve 0: unknown \"property\" \"color.r\""},
+        BadController{"TransitionToNowhere", R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "A", "to": "B" } ] })",
+                      "transition 0: no state \"B\""},
+        BadController{"AnyStateWithoutTrigger",
+                      R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "*", "to": "A" } ] })",
+                      "transition 0: a transition from any state needs a trigger"},
+        BadController{"BadDefault", R"({ "states": [ { "name": "A" } ], "default": "Z" })", "\"default\" names no state"}),
+    CaseName{});
+
+}  // namespace
+}  // namespace platform_test

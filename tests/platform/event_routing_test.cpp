@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "ui_fixture.h"
+
+namespace platform_test {
+namespace {
+
+using engine::CanvasGroup;
+using engine::EventSystem;
+using engine::GameObject;
+using engine::Input;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Two canvases; the one made first sorts above the other.
+//   Top (order 5):     Popup   (300, 300) 200 x 200
+//   Base (order 0):    Back    (0, 0) 720 x 1280
+//                        Icon  (50, 50) 100 x 100, an image without handlers, child of Back
+//                      Front   (100, 100) 300 x 300, a later sibling of Back
+//                        Label (100, 100) 100 x 100, no raycast target, child of Front
+class RoutingTest : public UiTest {
+ protected:
+  RoutingTest() {
+    top = MakeCanvas("Top", 5);
+    popup = MakeButton("Popup", top, 300, 300, 200, 200);
+    base = MakeCanvas("Base", 0);
+    back = MakeButton("Back", base, 0, 0, 720, 1280);
+    MakePanel("Icon", back, 50, 50, 100, 100);
+    front = MakeButton("Front", base, 100, 100, 300, 300);
+    MakePanel("Label", front, 100, 100, 100, 100)->GetComponent<engine::Image>()->raycastTarget(false);
+  }
+  GameObject *top, *popup, *base, *back, *front;
+};
+
+struct HitCase {
+  const char* where;
+  glm::vec2 point;
+  const char* clicked;
+};
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.where; }
+
+class TopmostTest : public RoutingTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(TopmostTest, TheClickGoesToTheTopmostHandler) {
+  EXPECT_EQ(ClickedAt(GetParam().point), GetParam().clicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, TopmostTest,
+    ::testing::Values(HitCase{"only the backdrop", {600, 1000}, "Back"},
+                      HitCase{"a later sibling lies on top", {150, 150}, "Front"},
+                      HitCase{"a higher canvas lies on top, made first or not", {350, 350}, "Popup"},
+                      HitCase{"a child without handlers passes the event up", {60, 60}, "Back"},
+                      HitCase{"a graphic that is no raycast target is not hit", {250, 250}, "Front"},
+                      HitCase{"outside every canvas", {-10, 50}, ""}),
+    [](const auto& p) { return "case" + std::to_string(p.index); });
+
+TEST_F(RoutingTest, RaycastAllListsEveryHitTopmostFirst) {
+  std::vector<engine::RaycastResult> hits;
+  EventSystem::RaycastAll({350, 350}, hits);
+  std::vector<std::string> names;
+  for (const auto& h : hits) names.push_back(h.gameObject->name());
+  EXPECT_THAT(names, ElementsAre("Popup", "Front", "Back"));
+  EXPECT_EQ(hits[0].sortingOrder, 5);
+  EXPECT_GT(hits[1].depth, hits[2].depth);
+}
+
+TEST_F(RoutingTest, HiddenThingsAreNotHit) {
+  // An inactive object, a disabled canvas: neither is drawn nor hit.
+  popup->SetActive(false);
+  EXPECT_EQ(ClickedAt({350, 350}), "Front");
+  front->SetActive(false);
+  EXPECT_EQ(ClickedAt({350, 350}), "Back");
+  popup->SetActive(true);
+  front->SetActive(true);
+  top->GetComponent<engine::Canvas>()->enabled(false);
+  EXPECT_EQ(ClickedAt({350, 350}), "Front");
+  // A nested canvas switched off takes its subtree with it.
+  front->AddComponent<engine::Canvas>()->enabled(false);
+  EXPECT_EQ(ClickedAt({350, 350}), "Back");
+}
+
+TEST_F(RoutingTest, ChangingTheSortingOrderChangesWhatIsOnTop) {
+  top->GetComponent<engine::Canvas>()->sortingOrder(-1);
+  EXPECT_EQ(ClickedAt({350, 350}), "Front");
+  // A nested canvas that overrides the sorting is drawn by its own order: above everything...
+  auto* nested = front->AddComponent<engine::Canvas>();
+  nested->overrideSorting(true);
+  nested->sortingOrder(1);
+  EXPECT_EQ(ClickedAt({350, 350}), "Front");
+  // ...or under its own parent canvas.
+  nested->sortingOrder(-2);
+  EXPECT_EQ(ClickedAt({150, 150}), "Back");
+}
+
+TEST_F(RoutingTest, MovingAnObjectToTheFrontOfItsSiblingsPutsItOnTop) {
+  back->SetAsLastSibling();
+  EXPECT_EQ(ClickedAt({150, 150}), "Back");
+}
+
+TEST_F(RoutingTest, AGroupThatDoesNotBlockLetsPressesThrough) {
+  auto* group = popup->AddComponent<CanvasGroup>();
+  group->blocksRaycasts(false);
+  EXPECT_EQ(ClickedAt({350, 350}), "Front");
+  // ...unless a group below it starts afresh.
+  auto* inner = MakeButton("Inner", popup, 0, 0, 100, 100);
+  inner->AddComponent<CanvasGroup>()->ignoreParentGroups(true);
+  EXPECT_EQ(ClickedAt({350, 350}), "Inner");
+  EXPECT_EQ(ClickedAt({450, 450}), "Back");
+  // A disabled group counts for nothing.
+  group->enabled(false);
+  EXPECT_EQ(ClickedAt({450, 450}), "Popup");
+}
+
+TEST_F(RoutingTest, ANonInteractableControlStillAbsorbsThePress) {
+  popup->GetComponent<engine::Button>()->interactable(false);
+  Dispatcher().ProcessTap({350, 350});
+  // The press reaches the control's own handlers, the click raises nothing, and nothing below it
+  // hears of the press at all.
+  EXPECT_THAT(EventsOf("Down"), ElementsAre("Popup.Down"));
+  EXPECT_THAT(EventsOf("onClick"), IsEmpty());
+  EXPECT_THAT(EventsOf("Click"), ElementsAre("Popup.Click"));
+
+  EventLog().clear();
+  popup->GetComponent<engine::Button>()->interactable(true);
+  popup->AddComponent<CanvasGroup>()->interactable(false);  // a group can switch it off too
+  Dispatcher().ProcessTap({350, 350});
+  EXPECT_THAT(EventsOf("onClick"), IsEmpty());
+  EXPECT_THAT(EventsOf("Down"), ElementsAre("Popup.Down"));
+}
+
+TEST_F(RoutingTest, ADisabledButtonPassesItsEventsToTheHandlerAbove) {
+  // A switched-off button takes no clicks; its object's other handlers still hear of the press.
+  front->GetComponent<engine::Button>()->enabled(false);
+  Dispatcher().ProcessTap({150, 150});
+  EXPECT_THAT(EventsOf("onClick"), IsEmpty());
+  EXPECT_THAT(EventsOf("Down"), ElementsAre("Front.Down"));
+}
+
+TEST_F(RoutingTest, APressReleasedElsewhereIsNoClick) {
+  EventSystem& es = Dispatcher();
+  es.ProcessPointerDown({150, 150});
+  es.ProcessPointerUp({600, 1000});
+  // The pressed control hears the release wherever it happens; nobody gets a click.
+  EXPECT_THAT(EventsOf("Down"), ElementsAre("Front.Down"));
+  EXPECT_THAT(EventsOf("Up"), ElementsAre("Front.Up"));
+  EXPECT_THAT(EventsOf("Click"), IsEmpty());
+
+  // Wandering off and coming back before the release is still a click.
+  EventLog().clear();
+  es.ProcessPointerDown({150, 150});
+  es.ProcessPointerMove({600, 1000});
+  es.ProcessPointerUp({160, 160});
+  EXPECT_THAT(EventsOf("Click"), ElementsAre("Front.Click"));
+  // Releasing on a child of the pressed control counts as releasing on it.
+  EventLog().clear();
+  es.ProcessPointerDown({600, 1000});
+  es.ProcessPointerUp({60, 60});
+  EXPECT_THAT(EventsOf("Click"), ElementsAre("Back.Click"));
+}
+
+TEST_F(RoutingTest, EnterAndExitFollowThePointer) {
+  EventSystem& es = Dispatcher();
+  es.ProcessPointerMove({600, 1000});
+  es.ProcessPointerMove({150, 150});
+  es.ProcessPointerMove({155, 155});
+  es.ProcessPointerMove({60, 60});  // the icon is Back's child: Back is entered again
+  EXPECT_THAT(EventsOf("Enter"), ElementsAre("Back.Enter", "Front.Enter", "Back.Enter"));
+  EXPECT_THAT(EventsOf("Exit"), ElementsAre("Back.Exit", "Front.Exit"));
+  EXPECT_TRUE(es.IsPointerOverGameObject());
+}
+
+TEST_F(RoutingTest, ADisabledDispatcherRoutesNothing) {
+  EventSystem& es = Dispatcher();
+  es.enabled(false);
+  es.ProcessTap({150, 150});
+  Input::TapCanvas({150, 150});
+  t->RunFrame();
+  EXPECT_THAT(EventLog(), IsEmpty());
+
+  es.enabled(true);
+  Input::TapCanvas({150, 150});
+  t->RunFrame();
+  EXPECT_THAT(EventsOf("onClick"), ElementsAre("Front.onClick"));
+}
+
+TEST_F(RoutingTest, AHeldPressLetsGoWithoutAClickWhenInputCloses) {
+  EventSystem& es = Dispatcher();
+  Input::PointerDownCanvas({150, 150});
+  t->RunFrame();
+  es.enabled(false);
+  Input::PointerUpCanvas({150, 150});
+  t->RunFrame();
+  es.enabled(true);
+  t->RunFrame();
+  EXPECT_THAT(EventsOf("Up"), ElementsAre("Front.Up"));
+  EXPECT_THAT(EventsOf("Click"), IsEmpty());
+}
+
+TEST_F(RoutingTest, TheFrameRoutesInjectedInputThroughTheScreen) {
+  Dispatcher();
+  // A window twice the design size, wider than the canvas: bars on the left and right.
+  engine::Screen::SetSize(1640, 2560);
+  const glm::vec2 pixel = engine::Screen::CanvasToScreen({150, 150});
+  EXPECT_EQ(pixel, glm::vec2(100 + 300, 300));
+  Input::Tap(pixel);
+  t->RunFrame();
+  EXPECT_THAT(EventsOf("onClick"), ElementsAre("Front.onClick"));
+}
+
+// A click handler that closes input, as the game's click guard does.
+class Guard : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  void OnPointerClick(engine::PointerEventData&) override {
+    EventLog().push_back("Guard.Click");
+    EventSystem::current()->enabled(false);
+  }
+};
+
+TEST_F(RoutingTest, InputClosedByAClickStopsTheRestOfTheFramesTaps) {
+  Dispatcher();
+  GameObject* guarded = MakePanel("Guarded", top, 0, 0, 100, 100);
+  guarded->AddComponent<Guard>();
+  Input::TapCanvas({50, 50});
+  Input::TapCanvas({150, 150});
+  t->RunFrame();
+  EXPECT_THAT(EventLog(), ElementsAre("Guard.Click"));
+}
+
+// Lets presses through inside a hole, as a tutorial overlay does.
+class Hole : public engine::Component, public engine::IRaycastFilter {
+ public:
+  engine::Rect hole;
+  bool IsRaycastLocationValid(glm::vec2 p) override { return !hole.Contains(p); }
+};
+
+TEST_F(RoutingTest, ARaycastFilterLetsPressesThroughWhereItSays) {
+  GameObject* overlay = MakeButton("Overlay", top, 0, 0, 720, 1280);
+  overlay->AddComponent<Hole>()->hole = {100, 100, 100, 100};
+  EXPECT_EQ(ClickedAt({150, 150}), "Front");
+  EXPECT_EQ(ClickedAt({650, 650}), "Overlay");
+}
+
+TEST_F(RoutingTest, AMaskClipsHitsToItsRectangle) {
+  GameObject* view = MakeBox("View", top, 0, 900, 200, 200);
+  view->AddComponent<engine::RectMask2D>();
+  MakeButton("Wide", view, 0, 0, 600, 200);
+  EXPECT_EQ(ClickedAt({150, 1000}), "Wide");
+  EXPECT_EQ(ClickedAt({500, 1000}), "Back");
+}
+
+TEST_F(RoutingTest, TurnedAndScaledControlsAreHitWhereTheyAppear) {
+  // Front turned a quarter about its bottom-left corner: it now spans x 100..-200, y 100..400.
+  front->transform().localEulerAngles({0, 0, 90});
+  EXPECT_EQ(ClickedAt({50, 150}), "Front");
+  EXPECT_EQ(ClickedAt({350, 150}), "Back");
+  front->transform().localEulerAngles({0, 0, 0});
+  front->transform().localScale({0.5f, 0.5f, 1});
+  EXPECT_EQ(ClickedAt({200, 200}), "Front");
+  EXPECT_EQ(ClickedAt({300, 120}), "Back");
+  // Flat to the viewer: not hit at all.
+  front->transform().localScale({0, 1, 1});
+  EXPECT_EQ(ClickedAt({100, 200}), "Back");
+}
+
+TEST_F(RoutingTest, HandlersMayDestroyWhatTheyWereSentTo) {
+  class Destroyer : public engine::Component, public engine::IPointerDownHandler {
+   public:
+    void OnPointerDown(engine::PointerEventData&) override { engine::DestroyImmediate(&gameObject()); }
+  };
+  front->AddComponent<Destroyer>();
+  EventSystem& es = Dispatcher();
+  es.ProcessPointerDown({150, 150});
+  es.ProcessPointerUp({150, 150});
+  EXPECT_THAT(EventsOf("Click"), IsEmpty());
+  EXPECT_EQ(ClickedAt({150, 150}), "Back");
+}
+
+}  // namespace
+}  // namespace platform_test
