@@ -6,29 +6,9 @@
 #include "util/delay_action.h"
 
 namespace ObjPool {
-namespace {
 
 // One pool per engine: a new engine (a new game run, or a test) starts with an empty one.
-struct PoolSlot {
-  engine::Engine* owner = nullptr;
-  std::unique_ptr<ObjectPool> pool;
-};
-
-PoolSlot& Slot() {
-  static PoolSlot slot;
-  return slot;
-}
-
-}  // namespace
-
-ObjectPool& ObjectPool::Instance() {
-  PoolSlot& slot = Slot();
-  if (!slot.pool || slot.owner != engine::Engine::TryCurrent()) {
-    slot.pool = std::make_unique<ObjectPool>();
-    slot.owner = engine::Engine::TryCurrent();
-  }
-  return *slot.pool;
-}
+ObjectPool& ObjectPool::Instance() { return engine::Engine::Current().Service<ObjectPool>(); }
 
 std::string ObjectPool::KeyOf(const std::string& name) {
   static const std::string clone = "(Clone)";
@@ -98,10 +78,11 @@ engine::GameObject* ObjectPool::GetObject(const engine::Prefab& prefab) {
 
 void ObjectPool::File(engine::GameObject* go, bool deactivate) {
   if (go == nullptr) return;
+  // The holder first: making it afresh forgets the old queues, and must not forget this object.
+  engine::GameObject* holder = Holder();
   const std::string key = KeyOf(go->name());
   objectPool[key].emplace_back(go);
   if (deactivate) go->SetActive(false);
-  engine::GameObject* holder = Holder();
   engine::GameObject* nameHolder = holder->FindChild(key + "Pool");
   // Without its holder (never made yet) an idle object waits at the top level of the scene.
   if (nameHolder != nullptr && nameHolder->parent() == holder) {

@@ -43,6 +43,11 @@ TEST(ObjectPool, ClonesQueueUnderTheirTemplateName) {
   TestEngine t;
   WriteTip(t);
   ObjectPool& pool = ObjectPool::Instance();
+  // Returned before the pool ever made anything: still queued, not lost with a fresh holder.
+  GameObject* early = GameObject::Create("Early(Clone)");
+  pool.PushObject(early);
+  EXPECT_EQ(pool.objectPool.at("Early").size(), 1u);
+  EXPECT_FALSE(early->activeSelf());
   GameObject* made = pool.GetObject("Prefab/UI/TipPanel");
   pool.PushObject(made);
   GameObject* copy = GameObject::Create("TipPanel(Clone)");
