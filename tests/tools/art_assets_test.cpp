@@ -1,0 +1,159 @@
+// The shipped pictures: every sprite the game asks for is there at its native size, and every SVG
+// keeps to what the front-end's SVG renderer draws (no text, no raster, nothing outside the file).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sprite.h"
+#include "support/test_engine.h"
+
+namespace fs = std::filesystem;
+using testing_support::EngineSetup;
+using testing_support::ShippedAssets;
+using testing_support::TestEngine;
+
+namespace {
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Expected {
+  std::string path;
+  int width, height;
+};
+
+// Paths as the game's lookups spell them.
+std::vector<Expected> GameSprites() {
+  std::vector<Expected> all;
+  for (int i = 1; i <= 6; ++i) all.push_back({"ResourceImage/food" + std::to_string(i), 128, 128});
+  for (int i = 1; i <= 8; ++i) all.push_back({"ResourceImage/Enum" + std::to_string(i), 160, 160});
+  for (int i = 0; i <= 4; ++i) all.push_back({"ResourceImage/Level" + std::to_string(i), 128, 128});
+  for (const char* type : {"vegetable", "meat", "none"}) {
+    all.push_back({std::string("Image/food/") + type, 48, 48});           // chips flying off the knife
+    all.push_back({std::string("Image/food/") + type + "_P", 64, 64});    // portions flying to the pot
+  }
+  for (const char* food : {"Cabbage", "Bokchoy", "Broccoli", "Coriander", "Meat", "SweetPepper"})
+    all.push_back({std::string("Image/Food/Food_") + food, 128, 128});
+  for (int id : {1, 2, 3, 4, 101, 102, 103, 104, 105, 106})
+    all.push_back({"Image/Skill/icon_Skill" + std::to_string(id), 128, 128});
+  all.push_back({"UI/KitchenBackground", 720, 1280});
+  all.push_back({"UI/FightBackground", 720, 1280});
+  return all;
+}
+
+TEST(ArtAssets, EverySpriteTheGameLooksUpLoadsAtItsNativeSize) {
+  EngineSetup setup;
+  setup.assetsDir = ShippedAssets();
+  TestEngine t(setup);
+  for (const Expected& e : GameSprites()) {
+    auto sprite = engine::Sprite::Load(e.path);
+    ASSERT_NE(sprite, nullptr) << e.path;
+    EXPECT_EQ(sprite->width(), e.width) << e.path;
+    EXPECT_EQ(sprite->height(), e.height) << e.path;
+  }
+}
+
+// The atlas picture of an ingredient and the particle texture are one drawing kept twice.
+TEST(ArtAssets, AtlasIngredientsMatchTheirParticleTextures) {
+  const fs::path root = ShippedAssets();
+  const char* names[] = {"Cabbage", "Bokchoy", "Broccoli", "Coriander", "Meat", "SweetPepper"};
+  for (int i = 0; i < 6; ++i) {
+    const fs::path atlas = root / "ResourceImage" / ("food" + std::to_string(i + 1) + ".svg");
+    const fs::path particle = root / "Image" / "Food" / ("Food_" + std::string(names[i]) + ".svg");
+    EXPECT_TRUE(ReadAll(atlas) == ReadAll(particle)) << atlas << " and " << particle << " differ";
+  }
+}
+
+// Element names the front-end's renderer does not draw, or that would reach outside the file.
+const std::set<std::string>& Forbidden() {
+  static const std::set<std::string> names{"text", "tspan", "image", "use", "clipPath", "mask", "filter",
+                                           "pattern", "style", "script", "foreignObject", "symbol"};
+  return names;
+}
+
+// Checks one file and returns its problems, one per line.
+std::string Problems(const std::string& svg) {
+  std::string out;
+  static const std::regex root(R"re(<svg\s[^>]*width="(\d+)"[^>]*height="(\d+)"[^>]*viewBox="0 0 (\d+) (\d+)")re");
+  std::smatch m;
+  if (!std::regex_search(svg, m, root)) {
+    out += "no <svg width=\"W\" height=\"H\" viewBox=\"0 0 W H\"> root\n";
+  } else if (m[1] != m[3] || m[2] != m[4]) {
+    out += "width/height differ from the viewBox\n";
+  }
+  // Tags must nest; forbidden elements are named.
+  std::vector<std::string> open;
+  static const std::regex tag(R"re(<(/?)([A-Za-z][\w:.-]*)([^>]*?)(/?)>)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[2];
+    if (Forbidden().count(name) != 0) out += "uses <" + name + ">\n";
+    if ((*it)[1] == "/") {
+      if (open.empty() || open.back() != name) {
+        out += "</" + name + "> closes nothing open\n";
+        return out;
+      }
+      open.pop_back();
+    } else if ((*it)[4] != "/") {
+      open.push_back(name);
+    }
+  }
+  if (!open.empty()) out += "<" + open.back() + "> is never closed\n";
+  if (svg.find("href") != std::string::npos) out += "links to another resource (href)\n";
+  if (svg.find("data:") != std::string::npos) out += "embeds data\n";
+  // Paint servers by id only, each defined in this file.
+  static const std::regex url(R"re(url\(([^)]*)\))re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), url); it != std::sregex_iterator(); ++it) {
+    const std::string ref = (*it)[1];
+    if (ref.empty() || ref[0] != '#' || svg.find("id=\"" + ref.substr(1) + "\"") == std::string::npos)
+      out += "url(" + ref + ") is not a gradient of this file\n";
+  }
+  return out;
+}
+
+TEST(ArtAssets, EverySvgKeepsToTheHouseRules) {
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(ShippedAssets())) {
+    if (entry.path().extension() != ".svg") continue;
+    ++files;
+    EXPECT_EQ(Problems(ReadAll(entry.path())), "") << entry.path();
+  }
+  EXPECT_GT(files, 0);
+}
+
+// The checker itself: each rule catches the fault it is there for.
+TEST(ArtAssets, TheRulesCatchWhatTheRendererCannotDraw) {
+  const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg";
+  struct Case {
+    const char* what;
+    std::string svg;
+    const char* expect;  // a fragment of the complaint, or "" for a clean file
+  };
+  const Case cases[] = {
+      {"clean", head + R"svg(<g><circle cx="3" cy="3" r="2"/></g></svg>)svg", ""},
+      {"gradient", head + R"svg(<defs><linearGradient id="a"></linearGradient></defs><rect fill="url(#a)"/></svg>)svg", ""},
+      {"text", head + "<text>Lv</text></svg>", "uses <text>"},
+      {"raster", head + R"svg(<image href="x.png"/></svg>)svg", "uses <image>"},
+      {"clip", head + R"svg(<clipPath id="c"></clipPath></svg>)svg", "uses <clipPath>"},
+      {"missing gradient", head + R"svg(<rect fill="url(#nope)"/></svg>)svg", "not a gradient"},
+      {"size mismatch", R"svg(<svg width="64" height="32" viewBox="0 0 64 64"></svg>)svg", "differ"},
+      {"unclosed", head + "<g><rect/></svg>", "closes nothing"},
+  };
+  for (const Case& c : cases) {
+    const std::string problems = Problems(c.svg);
+    if (std::string(c.expect).empty()) {
+      EXPECT_EQ(problems, "") << c.what;
+    } else {
+      EXPECT_NE(problems.find(c.expect), std::string::npos) << c.what << ": " << problems;
+    }
+  }
+}
+
+}  // namespace
