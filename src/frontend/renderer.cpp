@@ -1,0 +1,676 @@
+#include "frontend/renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/camera.h"
+#include "platform/particles.h"
+#include "platform/screen.h"
+#include "platform/skeleton.h"
+#include "platform/sprite.h"
+#include "platform/ui_effects.h"
+
+namespace frontend {
+namespace {
+
+// ---- fingerprints ------------------------------------------------------------------------------
+
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= p[i];
+      h *= 1099511628211ull;
+    }
+  }
+  template <typename T>
+  void Add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof(T));
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+};
+
+void HashMaterial(Hasher& h, const engine::Material* m) {
+  h.Add(m);
+  if (m == nullptr) return;
+  h.Add(m->mainTexture().get());
+  h.Add(m->shader());
+  for (const auto& [k, v] : m->floats()) h.Add(v);
+  for (const auto& [k, v] : m->vectors()) h.Add(v);
+  for (const auto& [k, v] : m->colors()) h.Add(v);
+}
+
+// ---- materials ---------------------------------------------------------------------------------
+
+bool ShaderHas(const engine::Material* m, const char* word) {
+  if (m == nullptr) return false;
+  std::string s = m->shader();
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s.find(word) != std::string::npos;
+}
+
+// How a material changes the look of what it draws, as far as the front-end understands shaders:
+// "UI/Greyscale" (also "Gray", "BlackWhite") draws in grey, or "_Greyscale" of the amount;
+// "Additive" adds light; "_FillPhase" flashes towards "_FillColor" (white by default); "_Color"
+// multiplies.
+struct MaterialLook {
+  float grey = 0;
+  float flash = 0;
+  glm::vec4 flashColor{1.0f};
+  glm::vec4 color{1.0f};
+  bool additive = false;
+  bool hole = false;  // "_MaskType" and "_Origin": an overlay with a hole
+};
+
+MaterialLook LookOf(const engine::Material* m) {
+  MaterialLook look;
+  if (m == nullptr) return look;
+  if (ShaderHas(m, "grey") || ShaderHas(m, "gray") || ShaderHas(m, "blackwhite")) look.grey = 1;
+  if (m->HasFloat("_Greyscale")) look.grey = std::clamp(m->GetFloat("_Greyscale"), 0.0f, 1.0f);
+  if (m->HasFloat("_FillPhase")) look.flash = std::clamp(m->GetFloat("_FillPhase"), 0.0f, 1.0f);
+  if (m->HasColor("_FillColor")) look.flashColor = m->GetColor("_FillColor");
+  if (m->HasColor("_Color")) look.color = m->GetColor("_Color");
+  look.additive = ShaderHas(m, "additive");
+  look.hole = m->HasFloat("_MaskType") && m->HasVector("_Origin");
+  return look;
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+SDL_Color ToColor(glm::vec4 c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+glm::mat4 Affine(const glm::mat3& m) {
+  glm::mat4 out(1.0f);
+  out[0] = {m[0][0], m[0][1], 0, 0};
+  out[1] = {m[1][0], m[1][1], 0, 0};
+  out[3] = {m[2][0], m[2][1], 0, 1};
+  return out;
+}
+
+const std::vector<glm::vec2> kUnitSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+bool CanvasesShow(const engine::GameObject& go) {
+  for (const engine::GameObject* at = &go; at != nullptr; at = at->parent())
+    if (auto* canvas = at->GetComponent<engine::Canvas>(); canvas != nullptr && !canvas->enabled()) return false;
+  return true;
+}
+
+}  // namespace
+
+glm::mat4 WorldToCanvas() {
+  const glm::vec2 design = engine::Screen::designResolution();
+  engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr || camera->orthographicSize <= 0) return glm::mat4(1.0f);
+  const float k = design.y / (2 * camera->orthographicSize);
+  const glm::vec3 at = camera->transform().position();
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(design.x / 2, design.y / 2, 0));
+  m = glm::scale(m, glm::vec3(k, k, 1));
+  return glm::translate(m, glm::vec3(-at.x, -at.y, 0));
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+    : renderer_(renderer), fonts_(fonts), textures_(renderer) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, t] : texts_)
+    if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+}
+
+// ---- preparing -----------------------------------------------------------------------------------
+
+void SceneRenderer::CollectExtras() {
+  extras_.clear();
+  std::vector<std::pair<const engine::GameObject*, int>> walk;
+  int index = 0;
+  for (engine::GameObject* root : engine::LoadedRootObjects()) {
+    root->Walk(
+        [&](engine::GameObject& go) {
+          walk.emplace_back(&go, index);
+          for (const auto& c : go.components()) {
+            if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
+            Extra e;
+            e.particles = dynamic_cast<const engine::ParticleSystem*>(c.get());
+            e.skeleton = e.particles == nullptr ? dynamic_cast<const engine::SkeletonAnimation*>(c.get()) : nullptr;
+            if (e.particles == nullptr && e.skeleton == nullptr) continue;
+            if (!CanvasesShow(go)) continue;
+            engine::Canvas* canvas = go.GetComponentInParent<engine::Canvas>();
+            e.onCanvas = canvas != nullptr;
+            e.sortingOrder = canvas != nullptr ? canvas->renderOrder() : e.particles != nullptr ? e.particles->renderer.sortingOrder : 0;
+            e.walkIndex = index;
+            e.alpha = engine::CanvasGroup::EffectOn(go).alpha;
+            e.toCanvas = go.transform().localToWorldMatrix();
+            if (!e.onCanvas) e.toCanvas = WorldToCanvas() * e.toCanvas;
+            extras_.push_back(e);
+          }
+          ++index;
+          return true;
+        },
+        false);
+  }
+
+  order_.clear();
+  // World figures and effects lie under the interface, by their own sorting order.
+  std::vector<int> world, onCanvas;
+  for (int i = 0; i < static_cast<int>(extras_.size()); ++i) (extras_[static_cast<std::size_t>(i)].onCanvas ? onCanvas : world).push_back(i);
+  auto byKey = [&](int a, int b) {
+    const Extra& x = extras_[static_cast<std::size_t>(a)];
+    const Extra& y = extras_[static_cast<std::size_t>(b)];
+    return std::tie(x.sortingOrder, x.walkIndex) < std::tie(y.sortingOrder, y.walkIndex);
+  };
+  std::stable_sort(world.begin(), world.end(), byKey);
+  for (int e : world) order_.push_back({-1, e});
+
+  // Interface items, with the effects and figures on canvases slotted in after whatever precedes
+  // them in the tree within their canvas order.
+  std::vector<int> insertAt(onCanvas.size(), static_cast<int>(items_.size()));
+  if (!onCanvas.empty()) {
+    std::unordered_map<const engine::GameObject*, int> walkOf;
+    walkOf.reserve(walk.size());
+    for (auto [go, i] : walk) walkOf.emplace(go, i);
+    for (std::size_t k = 0; k < onCanvas.size(); ++k) {
+      const Extra& e = extras_[static_cast<std::size_t>(onCanvas[k])];
+      int after = -1, firstLater = -1;
+      for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        const engine::DrawItem& item = items_[static_cast<std::size_t>(i)];
+        if (item.sortingOrder > e.sortingOrder) {
+          if (firstLater < 0) firstLater = i;
+          continue;
+        }
+        if (item.sortingOrder < e.sortingOrder) continue;
+        auto it = walkOf.find(&item.graphic->gameObject());
+        if (it != walkOf.end() && it->second < e.walkIndex) after = i;
+      }
+      insertAt[k] = after >= 0 ? after + 1 : firstLater >= 0 ? firstLater : static_cast<int>(items_.size());
+    }
+  }
+  std::vector<std::size_t> pending(onCanvas.size());
+  for (std::size_t k = 0; k < pending.size(); ++k) pending[k] = k;
+  std::stable_sort(pending.begin(), pending.end(), [&](std::size_t a, std::size_t b) {
+    if (insertAt[a] != insertAt[b]) return insertAt[a] < insertAt[b];
+    return byKey(onCanvas[a], onCanvas[b]);
+  });
+  std::size_t next = 0;
+  for (int i = 0; i <= static_cast<int>(items_.size()); ++i) {
+    while (next < pending.size() && insertAt[pending[next]] == i) order_.push_back({-1, onCanvas[pending[next++]]});
+    if (i < static_cast<int>(items_.size())) order_.push_back({i, -1});
+  }
+}
+
+uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
+  view_ = view;
+  ++frame_;
+  items_.clear();
+  engine::CollectDrawList(items_);
+  CollectExtras();
+
+  Hasher h;
+  h.Add(view.viewport);
+  h.Add(view.scale);
+  h.Add(view.drawableHeight);
+  h.Add(view.offset);
+  for (const Step& step : order_) {
+    if (step.item >= 0) {
+      const engine::DrawItem& item = items_[static_cast<std::size_t>(step.item)];
+      h.Add(item.graphic);
+      h.Add(item.localToWorld);
+      h.Add(item.rect);
+      h.Add(item.alpha);
+      h.Add(item.tint);
+      h.Add(item.clipped);
+      if (item.clipped) h.Add(item.clip);
+      h.Add(item.greyscale);
+      h.Add(item.shine);
+      if (item.shine != nullptr && item.shine->sweeping()) h.Add(item.shine->position());
+      h.Add(item.graphic->color());
+      HashMaterial(h, item.graphic->material().get());
+      if (auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+        h.Add(image->sprite().get());
+        h.Add(image->type());
+        h.Add(image->fillAmount());
+        h.Add(image->fillMethod());
+        h.Add(image->fillOrigin());
+        h.Add(image->fillClockwise());
+        h.Add(image->preserveAspect());
+      } else if (auto* text = dynamic_cast<const engine::TextBase*>(item.graphic)) {
+        h.Add(text->text());
+        h.Add(text->fontSize());
+        h.Add(text->font());
+        h.Add(text->alignment());
+        h.Add(text->horizontalOverflow());
+        h.Add(text->verticalOverflow());
+        h.Add(text->lineSpacing());
+        h.Add(text->supportRichText());
+      }
+    } else {
+      const Extra& e = extras_[static_cast<std::size_t>(step.extra)];
+      h.Add(e.toCanvas);
+      h.Add(e.alpha);
+      if (e.particles != nullptr) {
+        h.Add(e.particles->particleCount());
+        for (const engine::Particle& p : e.particles->particles()) {
+          h.Add(p.position);
+          h.Add(p.size);
+          h.Add(p.color);
+          h.Add(p.rotation);
+        }
+        h.Add(e.particles->renderer.material.get());
+        if (e.particles->renderer.material != nullptr) h.Add(e.particles->renderer.material->mainTexture().get());
+      } else {
+        h.Add(e.skeleton->skeletonData.get());
+        for (const engine::PartPose& p : e.skeleton->Pose()) {
+          h.Add(p.world);
+          h.Add(p.worldColor);
+        }
+      }
+    }
+  }
+  return h.h;
+}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+void SceneRenderer::Draw() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // The canvas itself, a shade lighter than the bars around it.
+  const glm::vec2 a = view_.ToPixels({0, 0});
+  const glm::vec2 design = engine::Screen::designResolution();
+  const glm::vec2 b = view_.ToPixels(design);
+  SDL_FRect canvas{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  SDL_SetRenderDrawColor(renderer_, 38, 34, 40, 255);
+  SDL_RenderFillRectF(renderer_, &canvas);
+
+  for (const Step& step : order_) {
+    if (step.item >= 0) {
+      DrawItem(items_[static_cast<std::size_t>(step.item)]);
+    } else {
+      const Extra& e = extras_[static_cast<std::size_t>(step.extra)];
+      SetClip(nullptr);
+      if (e.particles != nullptr) DrawParticles(e);
+      else DrawSkeleton(e);
+    }
+  }
+  SetClip(nullptr);
+}
+
+void SceneRenderer::EndFrame() {
+  textures_.EndFrame();
+  // Text pictures not drawn for a while go once there are many.
+  if (texts_.size() > 384) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (frame_ - it->second.lastUsed > 120) {
+        if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+        it = texts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+void SceneRenderer::SetClip(const engine::DrawItem* item) {
+  if (item == nullptr || !item->clipped) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const glm::vec2 p0 = view_.ToPixels(item->clip.min());
+  const glm::vec2 p1 = view_.ToPixels(item->clip.max());
+  SDL_Rect r;
+  r.x = static_cast<int>(std::floor(std::min(p0.x, p1.x)));
+  r.y = static_cast<int>(std::floor(std::min(p0.y, p1.y)));
+  r.w = std::max(0, static_cast<int>(std::ceil(std::max(p0.x, p1.x))) - r.x);
+  r.h = std::max(0, static_cast<int>(std::ceil(std::max(p0.y, p1.y))) - r.y);
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SceneRenderer::DrawItem(const engine::DrawItem& item) {
+  if (item.graphic == nullptr || item.alpha <= 0) return;
+  SetClip(&item);
+  if (auto* image = dynamic_cast<const engine::Image*>(item.graphic)) DrawImage(item, *image);
+  else if (auto* text = dynamic_cast<const engine::TextBase*>(item.graphic)) DrawText(item, *text);
+}
+
+void SceneRenderer::Polygon(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas,
+                            glm::vec4 uvRect, SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend) {
+  if (texture == nullptr || fractions.size() < 3) return;
+  const auto base = static_cast<int>(vertices_.size());
+  for (const glm::vec2 f : fractions) {
+    const glm::vec4 local{rect.x + f.x * rect.width, rect.y + f.y * rect.height, 0, 1};
+    const glm::vec4 canvas = toCanvas * local;
+    const glm::vec2 px = view_.ToPixels({canvas.x, canvas.y});
+    SDL_Vertex v;
+    v.position = {px.x, px.y};
+    v.color = color;
+    // Texture fractions count from the bottom; SDL's from the top.
+    v.tex_coord = {uvRect.x + f.x * (uvRect.z - uvRect.x), 1 - (uvRect.y + f.y * (uvRect.w - uvRect.y))};
+    vertices_.push_back(v);
+  }
+  if (fractions.size() == 4 && fractions == kUnitSquare) {
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  } else {
+    for (int i : Triangulate(fractions)) indices_.push_back(base + i);
+  }
+  Submit(texture, blend);
+}
+
+void SceneRenderer::Submit(SDL_Texture* texture, SDL_BlendMode blend) {
+  if (!vertices_.empty() && !indices_.empty()) {
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, blend);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void SceneRenderer::DrawImage(const engine::DrawItem& item, const engine::Image& image) {
+  const Rect r = image.drawRect();
+  if (r.width == 0 || r.height == 0) return;
+  const std::vector<glm::vec2> poly = image.FilledPolygon();
+  if (poly.size() < 3) return;
+
+  const engine::Material* material = image.material().get();
+  const MaterialLook look = LookOf(material);
+  // The picture: the sprite's, else the material's main texture, else plain white.
+  std::shared_ptr<const engine::Texture> texture;
+  glm::vec4 uv{0, 0, 1, 1};
+  if (const auto& sprite = image.sprite(); sprite && sprite->texture()) {
+    texture = sprite->texture();
+    const Rect sr = sprite->rect();
+    const auto tw = static_cast<float>(std::max(1, texture->width()));
+    const auto th = static_cast<float>(std::max(1, texture->height()));
+    uv = {sr.x / tw, sr.y / th, (sr.x + sr.width) / tw, (sr.y + sr.height) / th};
+  } else if (material != nullptr && material->mainTexture()) {
+    texture = material->mainTexture();
+  }
+  const glm::vec2 axis = AxisScale(item.localToWorld) * view_.scale;
+  const glm::vec2 drawn{std::fabs(r.width) * axis.x / std::max(1e-4f, uv.z - uv.x),
+                        std::fabs(r.height) * axis.y / std::max(1e-4f, uv.w - uv.y)};
+
+  const engine::Color c = image.color();
+  const glm::vec4 colour{glm::vec3(c) * glm::vec3(item.tint) * glm::vec3(look.color), item.alpha * item.tint.a * look.color.a};
+  const SDL_BlendMode blend = look.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  const float grey = std::clamp(std::max(item.greyscale, look.grey), 0.0f, 1.0f);
+
+  if (look.hole) {
+    DrawHole(item, image, r, colour, texture, uv, drawn);
+  } else {
+    if (grey < 1) Polygon(poly, r, item.localToWorld, uv, ToColor(colour), textures_.Get(texture, drawn), blend);
+    if (grey > 0) {
+      // Over the colour picture (or alone when fully grey): its grey form, at the grey share.
+      const float l = glm::dot(glm::vec3(colour), glm::vec3(0.299f, 0.587f, 0.114f));
+      const glm::vec4 g{l, l, l, colour.a * (grey < 1 ? grey : 1.0f)};
+      Polygon(poly, r, item.localToWorld, uv, ToColor(g), textures_.Get(texture, drawn, Variant::Grey), blend);
+    }
+  }
+  if (look.flash > 0) {
+    const glm::vec4 f{glm::vec3(look.flashColor), colour.a * look.flash};
+    Polygon(poly, r, item.localToWorld, uv, ToColor(f), textures_.Get(texture, drawn, Variant::Silhouette),
+            SDL_BLENDMODE_BLEND);
+  }
+  if (item.shine != nullptr && item.shine->sweeping()) {
+    const engine::UIShine& s = *item.shine;
+    SDL_Texture* light = textures_.Get(texture, drawn, Variant::Silhouette);
+    const glm::vec4 sc = s.color();
+    for (const auto& piece : ShineBand(s.position(), s.width(), s.softness(), s.brightness(), s.rotation())) {
+      // Each piece is convex, with its light per vertex.
+      const auto first = static_cast<int>(vertices_.size());
+      for (const Vertex2& v : piece) {
+        const glm::vec4 local{r.x + v.p.x * r.width, r.y + v.p.y * r.height, 0, 1};
+        const glm::vec4 cv = item.localToWorld * local;
+        const glm::vec2 px = view_.ToPixels({cv.x, cv.y});
+        SDL_Vertex out;
+        out.position = {px.x, px.y};
+        out.color = ToColor({glm::vec3(sc), std::clamp(v.value, 0.0f, 1.0f) * sc.a * item.alpha});
+        out.tex_coord = {uv.x + v.p.x * (uv.z - uv.x), 1 - (uv.y + v.p.y * (uv.w - uv.y))};
+        vertices_.push_back(out);
+      }
+      for (std::size_t k = 1; k + 1 < piece.size(); ++k)
+        indices_.insert(indices_.end(), {first, first + static_cast<int>(k), first + static_cast<int>(k) + 1});
+      Submit(light, SDL_BLENDMODE_ADD);
+    }
+  }
+}
+
+void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& image, const Rect& r, glm::vec4 colour,
+                             const std::shared_ptr<const engine::Texture>& texture, glm::vec4 uv, glm::vec2 drawn) {
+  const engine::Material& m = *image.material();
+  const int type = static_cast<int>(std::lround(m.GetFloat("_MaskType")));
+  const glm::vec4 origin = m.GetVector("_Origin");
+  SDL_Texture* tex = textures_.Get(texture, drawn);
+  // The hole is given in the local space of the image's canvas; bring it into fractions of the image.
+  glm::mat4 canvasToImage = glm::inverse(item.localToWorld);
+  if (engine::Canvas* canvas = image.canvas()) canvasToImage = canvasToImage * canvas->transform().localToWorldMatrix();
+  auto toFraction = [&](glm::vec2 p) {
+    const glm::vec4 local = canvasToImage * glm::vec4(p, 0, 1);
+    return glm::vec2((local.x - r.x) / r.width, (local.y - r.y) / r.height);
+  };
+  const SDL_Color full = ToColor(colour);
+  auto emit = [&](const std::vector<glm::vec2>& pts, const std::vector<float>& alphas) {
+    const auto first = static_cast<int>(vertices_.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const glm::vec4 local{r.x + pts[i].x * r.width, r.y + pts[i].y * r.height, 0, 1};
+      const glm::vec4 cv = item.localToWorld * local;
+      const glm::vec2 px = view_.ToPixels({cv.x, cv.y});
+      SDL_Vertex v;
+      v.position = {px.x, px.y};
+      v.color = full;
+      v.color.a = Channel(colour.a * alphas[i]);
+      v.tex_coord = {uv.x + pts[i].x * (uv.z - uv.x), 1 - (uv.y + pts[i].y * (uv.w - uv.y))};
+      vertices_.push_back(v);
+    }
+    return first;
+  };
+
+  if (type == 0 && origin.z > 0) {
+    // A round hole with a soft rim of origin.w canvas units.
+    const glm::vec2 centre = glm::clamp(toFraction({origin.x, origin.y}), glm::vec2(0.0f), glm::vec2(1.0f));
+    const glm::vec2 edgePoint = toFraction({origin.x + origin.z, origin.y});
+    const glm::vec2 rimPoint = toFraction({origin.x + origin.z + std::max(0.0f, origin.w), origin.y});
+    const float radius = glm::length(edgePoint - toFraction({origin.x, origin.y}));
+    const float rim = glm::length(rimPoint - edgePoint);
+    const float aspect = r.width / r.height;  // fractions are not square: keep the circle round
+    constexpr int kSegments = 64;
+    std::vector<glm::vec2> pts;
+    std::vector<float> alphas;
+    for (int i = 0; i < kSegments; ++i) {
+      const float t = static_cast<float>(i) / kSegments * 2 * 3.14159265f;
+      const glm::vec2 dir{std::cos(t), std::sin(t) * aspect};
+      // Where the ray from the centre leaves the unit square.
+      float reach = 1e9f;
+      if (dir.x > 1e-6f) reach = std::min(reach, (1 - centre.x) / dir.x);
+      if (dir.x < -1e-6f) reach = std::min(reach, -centre.x / dir.x);
+      if (dir.y > 1e-6f) reach = std::min(reach, (1 - centre.y) / dir.y);
+      if (dir.y < -1e-6f) reach = std::min(reach, -centre.y / dir.y);
+      const float inner = std::min(radius, reach);
+      const float outer = std::min(radius + rim, reach);
+      pts.insert(pts.end(), {centre + dir * inner, centre + dir * outer, centre + dir * reach});
+      alphas.insert(alphas.end(), {0.0f, 1.0f, 1.0f});
+    }
+    const int first = emit(pts, alphas);
+    for (int i = 0; i < kSegments; ++i) {
+      const int a = first + i * 3, b = first + ((i + 1) % kSegments) * 3;
+      indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b, a + 1, a + 2, b + 2, a + 1, b + 2, b + 1});
+    }
+    Submit(tex, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  if (type == 1 && (origin.z > origin.x || origin.w > origin.y)) {
+    // A rectangular hole: the four bands around it.
+    const glm::vec2 lo = glm::clamp(toFraction({origin.x, origin.y}), glm::vec2(0.0f), glm::vec2(1.0f));
+    const glm::vec2 hi = glm::clamp(toFraction({origin.z, origin.w}), glm::vec2(0.0f), glm::vec2(1.0f));
+    const glm::vec2 a = glm::min(lo, hi), b = glm::max(lo, hi);
+    const std::vector<std::vector<glm::vec2>> bands{
+        {{0, 0}, {1, 0}, {1, a.y}, {0, a.y}},
+        {{0, b.y}, {1, b.y}, {1, 1}, {0, 1}},
+        {{0, a.y}, {a.x, a.y}, {a.x, b.y}, {0, b.y}},
+        {{b.x, a.y}, {1, a.y}, {1, b.y}, {b.x, b.y}},
+    };
+    for (const auto& band : bands) {
+      const int first = emit(band, {1, 1, 1, 1});
+      indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    Submit(tex, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  // No hole: the whole overlay.
+  Polygon(kUnitSquare, r, item.localToWorld, uv, full, tex, SDL_BLENDMODE_BLEND);
+}
+
+const SceneRenderer::CachedText* SceneRenderer::TextPictureFor(const engine::TextBase& text, float scale) {
+  const Rect rect = text.rectTransform().rect();
+  std::string key;
+  key.reserve(96);
+  auto raw = [&](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof(v)); };
+  for (const engine::TextRun& run : text.runs()) {
+    raw(run.text.size());
+    key += run.text;
+    raw(run.color);
+    raw(run.bold);
+    raw(run.italic);
+    raw(run.size);
+  }
+  key += text.font();
+  raw(text.fontSize());
+  raw(text.alignment());
+  raw(text.horizontalOverflow());
+  raw(text.verticalOverflow());
+  raw(text.lineSpacing());
+  raw(rect.width);
+  raw(rect.height);
+  raw(scale);
+  raw(text.color().a);
+
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    CachedText entry;
+    entry.key = key;
+    entry.scale = scale;
+    TextStyle style;
+    style.family = text.font();
+    style.fontSize = text.fontSize();
+    style.alignment = text.alignment();
+    style.horizontal = text.horizontalOverflow();
+    style.vertical = text.verticalOverflow();
+    style.lineSpacing = text.lineSpacing();
+    TextPicture picture = RenderText(fonts_, text.runs(), style, rect.width, rect.height, scale, text.color().a);
+    if (picture.surface != nullptr) {
+      entry.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
+      if (entry.texture != nullptr) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+      }
+      entry.width = picture.surface->w;
+      entry.height = picture.surface->h;
+      entry.left = picture.left;
+      entry.top = picture.top;
+    }
+    it = texts_.emplace(key, entry).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+void SceneRenderer::DrawText(const engine::DrawItem& item, const engine::TextBase& text) {
+  if (text.text().empty()) return;
+  const glm::vec2 axis = AxisScale(item.localToWorld);
+  const float s = view_.scale * std::max(axis.x, axis.y);
+  if (s < 0.05f) return;
+  // Rastered at the size it shows, in steps of about 9 %, so that a growing label stays sharp
+  // without a new picture every frame.
+  const float stepped = std::exp2(std::round(std::log2(s) * 8) / 8);
+  const CachedText* picture = TextPictureFor(text, stepped);
+  if (picture == nullptr || picture->texture == nullptr) return;
+  const Rect& box = item.rect;
+  Rect quad;
+  quad.width = static_cast<float>(picture->width) / stepped;
+  quad.height = static_cast<float>(picture->height) / stepped;
+  quad.x = box.x + picture->left / stepped;
+  quad.y = box.y + box.height - picture->top / stepped - quad.height;
+  const glm::vec4 colour{glm::vec3(item.tint), item.alpha * item.tint.a};
+  Polygon(kUnitSquare, quad, item.localToWorld, {0, 0, 1, 1}, ToColor(colour), picture->texture, SDL_BLENDMODE_BLEND);
+}
+
+std::shared_ptr<const engine::Sprite> SceneRenderer::SpriteAt(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto it = sprites_.find(path);
+  if (it == sprites_.end()) it = sprites_.emplace(path, engine::Sprite::Load(path)).first;  // a miss is said once
+  return it->second;
+}
+
+void SceneRenderer::DrawParticles(const Extra& e) {
+  const engine::ParticleSystem& ps = *e.particles;
+  if (ps.particles().empty()) return;
+  std::shared_ptr<const engine::Texture> texture;
+  glm::vec4 uv{0, 0, 1, 1};
+  // The emitter holds its (shared) material; the game swaps its main texture at run time.
+  const engine::Material* material = ps.renderer.material.get();
+  if (material != nullptr && material->mainTexture()) texture = material->mainTexture();
+  const MaterialLook look = LookOf(material);
+  const bool world = ps.main.simulationSpace == engine::SimulationSpace::World;
+  const glm::mat4 place = world ? (e.onCanvas ? glm::mat4(1.0f) : WorldToCanvas()) : e.toCanvas;
+  const float unit = AxisScale(place).x;
+  float biggest = 0;
+  for (const engine::Particle& p : ps.particles()) biggest = std::max(biggest, p.size * unit * view_.scale);
+  SDL_Texture* tex = texture ? textures_.Get(texture, {biggest / std::max(1e-4f, uv.z - uv.x), biggest / std::max(1e-4f, uv.w - uv.y)})
+                             : textures_.Spot();
+  if (tex == nullptr) return;
+  for (const engine::Particle& p : ps.particles()) {
+    if (p.remainingLifetime <= 0 || p.size <= 0) continue;
+    const glm::vec4 centre = place * glm::vec4(p.position, 1);
+    const float half = p.size * unit / 2;
+    const float a = glm::radians(p.rotation);
+    const glm::vec2 ax{std::cos(a) * half, std::sin(a) * half};
+    const glm::vec2 ay{-ax.y, ax.x};
+    const glm::vec2 c{centre.x, centre.y};
+    const glm::vec2 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+    const glm::vec4 colour = p.color * look.color * glm::vec4(1, 1, 1, e.alpha);
+    const auto first = static_cast<int>(vertices_.size());
+    for (int k = 0; k < 4; ++k) {
+      const glm::vec2 f = kUnitSquare[static_cast<std::size_t>(k)];
+      const glm::vec2 px = view_.ToPixels(corners[k]);
+      SDL_Vertex v;
+      v.position = {px.x, px.y};
+      v.color = ToColor(colour);
+      v.tex_coord = {uv.x + f.x * (uv.z - uv.x), 1 - (uv.y + f.y * (uv.w - uv.y))};
+      vertices_.push_back(v);
+    }
+    indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
+  Submit(tex, look.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::DrawSkeleton(const Extra& e) {
+  const engine::SkeletonAnimation& sk = *e.skeleton;
+  const auto& data = sk.skeletonData;
+  const std::vector<engine::PartPose>& pose = sk.Pose();
+  if (!data || pose.size() != data->parts.size()) return;
+  for (std::size_t i = 0; i < pose.size(); ++i) {
+    const engine::SkeletonPart& part = data->parts[i];
+    if (part.sprite.empty() || pose[i].worldColor.a <= 0) continue;
+    const auto sprite = SpriteAt(part.sprite);
+    if (!sprite || !sprite->texture()) continue;
+    const auto& texture = sprite->texture();
+    const Rect sr = sprite->rect();
+    const auto tw = static_cast<float>(std::max(1, texture->width()));
+    const auto th = static_cast<float>(std::max(1, texture->height()));
+    const glm::vec4 uv{sr.x / tw, sr.y / th, (sr.x + sr.width) / tw, (sr.y + sr.height) / th};
+    const Rect quad{-part.pivot.x * sr.width, -part.pivot.y * sr.height, sr.width, sr.height};
+    const glm::mat4 toCanvas = e.toCanvas * Affine(pose[i].world);
+    const glm::vec2 axis = AxisScale(toCanvas) * view_.scale;
+    const glm::vec2 drawn{sr.width * axis.x / std::max(1e-4f, uv.z - uv.x), sr.height * axis.y / std::max(1e-4f, uv.w - uv.y)};
+    const glm::vec4 colour = pose[i].worldColor * glm::vec4(1, 1, 1, e.alpha);
+    Polygon(kUnitSquare, quad, toCanvas, uv, ToColor(colour), textures_.Get(texture, drawn), SDL_BLENDMODE_BLEND);
+  }
+}
+
+}  // namespace frontend

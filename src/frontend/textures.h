@@ -1,0 +1,62 @@
+// Decoded pictures on the renderer: PNG files through SDL_image, SVG files rasterised at the size
+// they are drawn (again when that size changes a lot), plus the grey and white-silhouette forms
+// the effects draw with. Keyed by the engine's texture objects, forgotten when those go.
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/sprite.h"
+
+namespace frontend {
+
+enum class Variant { Normal = 0, Grey = 1, Silhouette = 2 };
+
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture to draw `texture` with when the whole of it covers about `drawnPixels` on screen.
+  // Null when the file cannot be decoded (said once).
+  SDL_Texture* Get(const std::shared_ptr<const engine::Texture>& texture, glm::vec2 drawnPixels,
+                   Variant variant = Variant::Normal);
+  // A 1 x 1 white texture, for images without a picture.
+  SDL_Texture* White(Variant variant = Variant::Normal);
+  // A soft round spot, for particles without a picture.
+  SDL_Texture* Spot();
+
+  // After each drawn frame: SVGs drawn much larger or smaller than their raster are redone on their
+  // next use; entries whose texture is gone are dropped.
+  void EndFrame();
+  std::size_t size() const { return entries_.size(); }
+  int rasterisations() const { return rasterisations_; }
+
+ private:
+  struct Entry {
+    std::weak_ptr<const engine::Texture> owner;
+    SDL_Texture* variants[3] = {nullptr, nullptr, nullptr};
+    float rasterScale = 0;   // raster pixels per texture pixel (SVG); 1 for PNG
+    float wantedScale = 0;   // the largest asked for since the last EndFrame
+    bool failed = false;
+    bool stale = false;
+  };
+  SDL_Renderer* renderer_;
+  std::unordered_map<const engine::Texture*, Entry> entries_;
+  SDL_Texture* white_[3] = {nullptr, nullptr, nullptr};
+  SDL_Texture* spot_ = nullptr;
+  int rasterisations_ = 0;
+
+  SDL_Surface* Decode(const engine::Texture& texture, float scale);
+  SDL_Texture* Upload(SDL_Surface* surface, Variant variant);
+  static void Release(Entry& e);
+};
+
+}  // namespace frontend

@@ -1,0 +1,513 @@
+#include "frontend/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <optional>
+
+#include "frontend/audio_output.h"
+#include "frontend/renderer.h"
+#include "frontend/sdl_life.h"
+#include "frontend/text.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+
+namespace frontend {
+namespace {
+
+using engine::KeyCode;
+
+KeyCode FromSdl(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key, where there is one
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+  }
+}
+
+SDL_Keycode ToSdl(KeyCode k) {
+  const int n = static_cast<int>(k);
+  if (n >= static_cast<int>(KeyCode::A) && n <= static_cast<int>(KeyCode::Z)) return SDLK_a + (n - static_cast<int>(KeyCode::A));
+  if (n >= static_cast<int>(KeyCode::Alpha0) && n <= static_cast<int>(KeyCode::Alpha9))
+    return SDLK_0 + (n - static_cast<int>(KeyCode::Alpha0));
+  if (n >= static_cast<int>(KeyCode::F1) && n <= static_cast<int>(KeyCode::F12)) return SDLK_F1 + (n - static_cast<int>(KeyCode::F1));
+  switch (k) {
+    case KeyCode::Escape: return SDLK_ESCAPE;
+    case KeyCode::Return: return SDLK_RETURN;
+    case KeyCode::Backspace: return SDLK_BACKSPACE;
+    case KeyCode::Tab: return SDLK_TAB;
+    case KeyCode::Space: return SDLK_SPACE;
+    case KeyCode::Delete: return SDLK_DELETE;
+    case KeyCode::UpArrow: return SDLK_UP;
+    case KeyCode::DownArrow: return SDLK_DOWN;
+    case KeyCode::LeftArrow: return SDLK_LEFT;
+    case KeyCode::RightArrow: return SDLK_RIGHT;
+    default: return SDLK_UNKNOWN;
+  }
+}
+
+// A short shake of the whole view, the desktop's stand-in for the phone's buzz.
+struct Shake {
+  static constexpr double kDuration = 0.3;
+  static constexpr float kAmplitude = 9;  // canvas units
+  double startedAt = -1;
+  bool Active(double now) const { return startedAt >= 0 && now - startedAt < kDuration; }
+  glm::vec2 Offset(double now, float scale) const {
+    if (!Active(now)) return {0, 0};
+    const auto t = static_cast<float>((now - startedAt) / kDuration);
+    const float fade = (1 - t) * (1 - t);
+    const float phase = t * 6.2831853f * 7;
+    return glm::vec2(std::sin(phase), std::cos(phase * 1.3f) * 0.5f) * kAmplitude * fade * scale;
+  }
+};
+
+class Window {
+ public:
+  Window(engine::Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+  ~Window() { Close(); }
+  WindowResult Run();
+
+ private:
+  engine::Engine& engine_;
+  const WindowOptions& options_;
+  WindowResult result_;
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<SceneRenderer> scene_;
+  bool mixerInstalled_ = false;
+  int systemId_ = 0;
+  int drawableWidth_ = 0, drawableHeight_ = 0;
+  float pointsToPixelsX_ = 1, pointsToPixelsY_ = 1;
+  Shake shake_;
+  uint64_t lastSignature_ = 0;
+  bool forceDraw_ = true;
+  bool drewThisFrame_ = false;
+  bool pointerHeld_ = false;
+  std::optional<SDL_FingerID> finger_;
+  std::optional<glm::vec2> pendingMove_;
+  double period_ = 1.0 / 60;
+
+  bool Open();
+  void Close();
+  void UpdateScreen();
+  ViewTransform View() const;
+  void RenderSystem();
+  bool Pump(bool& quit);
+  void Handle(const SDL_Event& e, bool& quit, bool& input);
+  glm::vec2 PointsToPixels(float x, float y) const {
+    return {x * pointsToPixelsX_, static_cast<float>(drawableHeight_) - y * pointsToPixelsY_};
+  }
+  void PushScriptEvent(const ScriptEvent& event);
+  void OpenSound();
+  bool Screenshot(const std::filesystem::path& file, std::string& error);
+  double Now() const { return engine_.time().unscaledTime; }
+};
+
+bool Window::Open() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (options_.offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  // Finding and opening the fonts takes a while; it needs nothing of the window, so it runs while
+  // the window and its renderer are made.
+  std::future<std::unique_ptr<FontLibrary>> fonts =
+      std::async(std::launch::async, [] { return std::make_unique<FontLibrary>(); });
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    result_.error = std::string("cannot open the display: ") + SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+
+  // Portrait, at the design size scaled to fit the display (screenshots: the design size itself).
+  const glm::vec2 design = engine::ScreenMetrics::kDesignResolution;
+  int width = options_.width, height = options_.height;
+  if (width <= 0 || height <= 0) {
+    float fit = 1;
+    SDL_Rect usable;
+    if (options_.screenshot.empty() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+      fit = std::min({1.0f, 0.92f * static_cast<float>(usable.h) / design.y, 0.95f * static_cast<float>(usable.w) / design.x});
+    width = std::max(1, static_cast<int>(std::lround(design.x * fit)));
+    height = std::max(1, static_cast<int>(std::lround(design.y * fit)));
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options_.hidden || options_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (window_ == nullptr) {
+    result_.error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) {
+    result_.error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) result_.renderer = info.name;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) period_ = 1.0 / mode.refresh_rate;
+
+  fonts_ = fonts.get();
+  if (!fonts_->ok()) std::fprintf(stderr, "jiachu: %s; texts will not show\n", fonts_->problem().c_str());
+  scene_ = std::make_unique<SceneRenderer>(renderer_, *fonts_);
+  UpdateScreen();
+
+  systemId_ = engine_.AddSystem(engine::FramePhase::Render, [this] { RenderSystem(); });
+  return true;
+}
+
+void Window::Close() {
+  if (systemId_ != 0) engine_.RemoveSystem(systemId_);
+  systemId_ = 0;
+  // The mixer goes while its device is still open; whatever plays moves to the silent output.
+  if (mixerInstalled_) engine::Audio::SetOutput(std::make_unique<engine::SilentAudioOutput>());
+  mixerInstalled_ = false;
+  scene_.reset();
+  fonts_.reset();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) QuitSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoStarted_ = false;
+}
+
+void Window::UpdateScreen() {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &drawableWidth_, &drawableHeight_);
+  drawableWidth_ = std::max(1, drawableWidth_);
+  drawableHeight_ = std::max(1, drawableHeight_);
+  // High-density screens: the drawable has more pixels than the window has points.
+  pointsToPixelsX_ = static_cast<float>(drawableWidth_) / static_cast<float>(std::max(1, ww));
+  pointsToPixelsY_ = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(1, wh));
+  engine::Screen::SetSize(drawableWidth_, drawableHeight_);
+  forceDraw_ = true;
+}
+
+ViewTransform Window::View() const {
+  ViewTransform view;
+  view.viewport = engine::Screen::canvasViewport();
+  view.scale = engine::Screen::scaleFactor();
+  view.drawableHeight = static_cast<float>(drawableHeight_);
+  view.offset = shake_.Offset(Now(), view.scale);
+  return view;
+}
+
+// The engine's Render phase: draw only when the picture differs from the one on screen.
+void Window::RenderSystem() {
+  const uint64_t signature = scene_->Prepare(View());
+  drewThisFrame_ = forceDraw_ || signature != lastSignature_;
+  if (!drewThisFrame_) return;
+  scene_->Draw();
+  SDL_RenderPresent(renderer_);
+  scene_->EndFrame();
+  lastSignature_ = signature;
+  forceDraw_ = false;
+  if (result_.drawnFrames++ == 0)
+    result_.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.startedAt).count();
+}
+
+void Window::Handle(const SDL_Event& e, bool& quit, bool& input) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          UpdateScreen();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          forceDraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A press held while the window goes away must not stay held.
+          if (pointerHeld_ || finger_) engine::Input::Reset();
+          pointerHeld_ = false;
+          finger_.reset();
+          pendingMove_.reset();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (e.type == SDL_RENDER_DEVICE_RESET) scene_ = std::make_unique<SceneRenderer>(renderer_, *fonts_);
+      forceDraw_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      input = true;
+      if (pendingMove_) engine::Input::PointerMove(*pendingMove_);
+      pendingMove_.reset();
+      const glm::vec2 at = PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        engine::Input::PointerDown(at);
+        pointerHeld_ = true;
+      } else if (pointerHeld_) {
+        engine::Input::PointerUp(at);
+        pointerHeld_ = false;
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      input = true;
+      pendingMove_ = PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // The first finger down is the pointer; others are ignored until it lifts.
+      const glm::vec2 at{e.tfinger.x * static_cast<float>(drawableWidth_),
+                         (1 - e.tfinger.y) * static_cast<float>(drawableHeight_)};
+      if (e.type == SDL_FINGERDOWN && !finger_ && !pointerHeld_) {
+        finger_ = e.tfinger.fingerId;
+        input = true;
+        if (pendingMove_) engine::Input::PointerMove(*pendingMove_);
+        pendingMove_.reset();
+        engine::Input::PointerDown(at);
+      } else if (finger_ && *finger_ == e.tfinger.fingerId) {
+        input = true;
+        if (e.type == SDL_FINGERMOTION) {
+          pendingMove_ = at;
+        } else if (e.type == SDL_FINGERUP) {
+          if (pendingMove_) engine::Input::PointerMove(*pendingMove_);
+          pendingMove_.reset();
+          engine::Input::PointerUp(at);
+          finger_.reset();
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat != 0) break;
+      const KeyCode key = FromSdl(e.key.keysym.sym);
+      if (key == KeyCode::None) break;
+      input = true;
+      if (e.type == SDL_KEYDOWN) engine::Input::KeyDown(key);
+      else engine::Input::KeyUp(key);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool Window::Pump(bool& quit) {
+  bool input = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) Handle(e, quit, input);
+  // Of many moves within one frame only the last matters.
+  if (pendingMove_) engine::Input::PointerMove(*pendingMove_);
+  pendingMove_.reset();
+  return input;
+}
+
+void Window::PushScriptEvent(const ScriptEvent& event) {
+  const Uint32 id = SDL_GetWindowID(window_);
+  if (event.kind == ScriptEvent::Kind::Key) {
+    for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.windowID = id;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = ToSdl(event.key);
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+      SDL_PushEvent(&e);
+    }
+    return;
+  }
+  // Design units (y down) to the window's points, through the same letterbox the player sees.
+  const glm::vec2 canvas = DesignToCanvas(event.position, engine::Screen::designResolution());
+  const glm::vec2 pixels = engine::Screen::CanvasToScreen(canvas);
+  const auto x = static_cast<Sint32>(std::lround(pixels.x / pointsToPixelsX_));
+  const auto y = static_cast<Sint32>(std::lround((static_cast<float>(drawableHeight_) - pixels.y) / pointsToPixelsY_));
+  auto button = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  };
+  switch (event.kind) {
+    case ScriptEvent::Kind::Click:
+      button(SDL_MOUSEBUTTONDOWN);
+      button(SDL_MOUSEBUTTONUP);
+      break;
+    case ScriptEvent::Kind::Down:
+      button(SDL_MOUSEBUTTONDOWN);
+      break;
+    case ScriptEvent::Kind::Up:
+      button(SDL_MOUSEBUTTONUP);
+      break;
+    case ScriptEvent::Kind::Move: {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = id;
+      e.motion.which = 0;
+      e.motion.state = pointerHeld_ ? SDL_BUTTON_LMASK : 0;
+      e.motion.x = x;
+      e.motion.y = y;
+      SDL_PushEvent(&e);
+      break;
+    }
+    case ScriptEvent::Kind::Key:
+      break;
+  }
+}
+
+// The sound device opens once the first frame is on screen (it can take a while to answer); what
+// started playing before moves over to it.
+void Window::OpenSound() {
+  if (!options_.sound || mixerInstalled_) return;
+  engine::Audio::SetOutput(std::make_unique<MixerAudioOutput>([this] { shake_.startedAt = Now(); }));
+  mixerInstalled_ = true;
+}
+
+bool Window::Screenshot(const std::filesystem::path& file, std::string& error) {
+  // Drawn once more into a texture of our own: reading back a window that may be hidden or covered
+  // is not reliable on every renderer.
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, drawableWidth_, drawableHeight_);
+  if (target == nullptr || SDL_SetRenderTarget(renderer_, target) != 0) {
+    error = std::string("cannot draw the screenshot: ") + SDL_GetError();
+    if (target != nullptr) SDL_DestroyTexture(target);
+    return false;
+  }
+  scene_->Prepare(View());
+  scene_->Draw();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, drawableWidth_, drawableHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = surface != nullptr &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(target);
+  if (!ok) {
+    error = std::string("cannot read the screenshot back: ") + SDL_GetError();
+  } else if (IMG_SavePNG(surface, file.c_str()) != 0) {
+    error = "cannot write " + file.string() + ": " + IMG_GetError();
+    ok = false;
+  }
+  if (surface != nullptr) SDL_FreeSurface(surface);
+  forceDraw_ = true;
+  return ok;
+}
+
+WindowResult Window::Run() {
+  if (!Open()) {
+    result_.exitCode = 1;
+    return result_;
+  }
+  if (options_.onOpen) {
+    std::string error;
+    if (!options_.onOpen(error)) {
+      result_.exitCode = 1;
+      result_.error = error;
+      return result_;
+    }
+  }
+  const double start = Now();
+  std::size_t nextScript = 0;
+  bool quit = false;
+  while (!quit && !engine_.quitRequested()) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    while (nextScript < options_.script.size() && options_.script[nextScript].at <= Now() - start + 1e-9)
+      PushScriptEvent(options_.script[nextScript++]);
+    const bool input = Pump(quit);
+    if (quit) break;
+    engine_.RunFrame();
+    ++result_.frames;
+    if (result_.drawnFrames > 0) OpenSound();
+    if (options_.seconds > 0 && Now() - start >= options_.seconds - 1e-9) break;
+    if (!options_.pace) continue;
+
+    const bool idle = !drewThisFrame_ && !input && !forceDraw_ && !shake_.Active(Now());
+    if (idle) {
+      // Nothing changed on screen: sleep until an event comes (or a while passes, so that timers
+      // in the game still run on time).
+      int wait = options_.idleWaitMilliseconds;
+      if (nextScript < options_.script.size())
+        wait = std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript].at - (Now() - start)) * 1000)));
+      if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
+    } else {
+      // Vsync paces the frames where the driver has it; elsewhere, wait out the refresh period.
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+      const double left = period_ - spent;
+      if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    }
+  }
+  if (!options_.screenshot.empty()) {
+    std::string error;
+    if (!Screenshot(options_.screenshot, error)) {
+      result_.exitCode = 1;
+      result_.error = error;
+    }
+  }
+  return result_;
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checks in sanitizer builds: fontconfig and D-Bus (which SDL starts) keep a few blocks for
+// the life of the process, whatever we free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+#endif
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v != nullptr && *v != '\0') return true;
+  return false;
+}
+
+WindowResult RunWindow(engine::Engine& engine, const WindowOptions& options) {
+  WindowOptions effective = options;
+  if (effective.startedAt == std::chrono::steady_clock::time_point{}) effective.startedAt = std::chrono::steady_clock::now();
+  Window window(engine, effective);
+  WindowResult result = window.Run();
+  return result;
+}
+
+}  // namespace frontend

@@ -1,0 +1,68 @@
+// The desktop window: plays an engine's scene in a real window with the real frame clock, feeds it
+// mouse, touch and keys, mixes its sound, and can play a timed script and save a screenshot.
+// Nothing here knows the game: the caller builds the engine and loads the scene.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/script.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+// True when there is a display to open a window on (DISPLAY or WAYLAND_DISPLAY is set).
+bool HasDisplay();
+
+struct WindowOptions {
+  std::string title = "家厨";
+  // Window size in screen points; 0: the design resolution scaled to fit the display.
+  int width = 0;
+  int height = 0;
+  bool hidden = false;
+  // Wait for the display's refresh when presenting (off for benchmarks).
+  bool vsync = true;
+  // Mix sound through the audio device (off: the engine's silent output stays).
+  bool sound = true;
+  // Stop after this many seconds of frame time (0: run until the window closes or the game quits).
+  double seconds = 0;
+  // Pointer and key events to play at their times (frame time since the window opened).
+  std::vector<ScriptEvent> script;
+  // Write the last frame here as a PNG before closing.
+  std::filesystem::path screenshot;
+  // An idle window waits this long for events between frames whose picture did not change.
+  int idleWaitMilliseconds = 100;
+  // Wait between frames: for the display's refresh while the picture changes, for events while it
+  // does not. Off for runs on a manual clock, which go as fast as they can.
+  bool pace = true;
+  // No display: an invisible window on SDL's dummy video driver with the software renderer.
+  bool offscreen = false;
+  // Runs once the window, the screen size and the sound are set up, before the first frame (loads
+  // the scene). False stops with `error`.
+  std::function<bool(std::string& error)> onOpen;
+  // When the run began, for the time to the first frame (default: the call).
+  std::chrono::steady_clock::time_point startedAt{};
+};
+
+struct WindowResult {
+  int exitCode = 0;
+  std::string error;        // why the window could not run
+  int64_t frames = 0;       // engine frames run
+  int64_t drawnFrames = 0;  // frames that were drawn and presented
+  double firstFrameSeconds = 0;  // from the call to the first presented frame
+  std::string renderer;     // the SDL renderer used
+};
+
+// Opens the window on the current engine's scene and runs frames until the window closes, the game
+// asks to quit, or `seconds` have passed. Installs the mixer as the engine's audio output while the
+// window is open (and puts the silent output back before closing the device).
+WindowResult RunWindow(engine::Engine& engine, const WindowOptions& options);
+
+}  // namespace frontend

@@ -1,0 +1,114 @@
+// The `jiachu` executable as a player or a script runs it: a screenshot after a scripted tap, and
+// the fall-back to a headless run without a display.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "frontend/png.h"
+#include "frontend_fixture.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using frontend_test::AtCanvas;
+using frontend_test::Green;
+using frontend_test::Red;
+
+// The executable built beside this test binary (build/<preset>/src/jiachu).
+std::filesystem::path Jiachu() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return self.parent_path().parent_path() / "src" / "jiachu";
+}
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+Outcome Execute(const std::string& environment, const std::string& arguments, const std::filesystem::path& dir) {
+  const auto out = dir / "stdout.txt", err = dir / "stderr.txt";
+  std::string command = environment + " '" + Jiachu().string() + "' " + arguments + " >'" + out.string() +
+                              "' 2>'" + err.string() + "'";
+  Outcome run;
+#if defined(__SANITIZE_ADDRESS__)
+  command = "SDL_RENDER_DRIVER=software " + command;  // as in frontend_fixture.cpp
+#endif
+  const int status = std::system(command.c_str());
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto slurp = [](const std::filesystem::path& f) {
+    std::ifstream in(f);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  run.out = slurp(out);
+  run.err = slurp(err);
+  return run;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(Jiachu())) GTEST_SKIP() << "no jiachu executable at " << Jiachu();
+    frontend_test::WriteTestScene(assets.path(), "MainScene", "家厨", /*testComponents=*/false);
+    common = "--assets '" + assets.path().string() + "' --data-dir '" + (data.path() / "data").string() + "'";
+  }
+  testing_support::TempDir assets, data;
+  std::string common;
+};
+
+TEST_F(CliTest, ScreenshotAfterAScriptedTapOnTheToggle) {
+  REQUIRE_XVFB();
+  // The toggle's centre (610, 250) in canvas units reads (610, 1030) from the top.
+  data.Write("tap.txt", "# hide the check mark\nat 0.3 click 610 1030\n");
+  const auto shot = data.path() / "shot.png";
+  const Outcome run = Execute("SDL_AUDIODRIVER=dummy",
+                          common + " --screenshot '" + shot.string() + "' --seconds 1 --script '" +
+                              (data.path() / "tap.txt").string() + "'",
+                          data.path());
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("wrote"), std::string::npos);
+  frontend::Picture picture;
+  std::string error;
+  ASSERT_TRUE(frontend::ReadPng(shot, picture, error)) << error;
+  EXPECT_EQ(picture.width, 720);
+  EXPECT_EQ(picture.height, 1280);
+  EXPECT_GT(Red(AtCanvas(picture, 160, 1100)), 190) << "the red square";
+  const uint32_t mark = AtCanvas(picture, 610, 250);
+  EXPECT_LT(Red(mark) - Green(mark), 40) << "the tap did not switch the toggle's red check mark off";
+}
+
+TEST_F(CliTest, WithoutADisplayItPlaysHeadlessOrDrawsOffScreen) {
+  const Outcome headless = Execute("env -u DISPLAY -u WAYLAND_DISPLAY", common + " --seconds 1", data.path());
+  ASSERT_EQ(headless.code, 0) << headless.err;
+  EXPECT_NE(headless.err.find("no display"), std::string::npos) << headless.err;
+  EXPECT_NE(headless.out.find("\"frames\":60"), std::string::npos) << headless.out;
+
+  const auto shot = data.path() / "offscreen.png";
+  const Outcome offscreen = Execute("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                                common + " --screenshot '" + shot.string() + "' --seconds 0.3", data.path());
+  ASSERT_EQ(offscreen.code, 0) << offscreen.err;
+  frontend::Picture picture;
+  std::string error;
+  ASSERT_TRUE(frontend::ReadPng(shot, picture, error)) << error;
+  EXPECT_EQ(picture.width, 720);
+  EXPECT_EQ(picture.height, 1280);
+  EXPECT_GT(Red(AtCanvas(picture, 160, 1100)), 190) << "the red square";
+}
+
+TEST_F(CliTest, ABadScriptIsRefusedWithItsLine) {
+  data.Write("bad.txt", "at 1 click 10 20\nat soon key Escape\n");
+  const Outcome run = Execute("", common + " --screenshot '" + (data.path() / "x.png").string() + "' --script '" +
+                                  (data.path() / "bad.txt").string() + "'",
+                          data.path());
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+}
+
+}  // namespace
