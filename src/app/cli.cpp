@@ -2,12 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/headless.h"
+#include "app/registration.h"
+#include "app/validate.h"
+#include "frontend/window.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace app {
 namespace {
@@ -17,26 +24,109 @@ std::filesystem::path DefaultAssets() {
   return JIACHU_DEFAULT_ASSETS_DIR;
 }
 
+// Plays the main scene in a window on the real frame clock. Leaving the block destroys the
+// engine, which runs every OnDestroy (the stored timestamps are written there).
+int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) {
+  std::shared_ptr<engine::ConsoleSink> console;
+  if (options.verbose) {
+    console = std::make_shared<engine::ConsoleSink>();
+    engine::Log::AddSink(console);
+  }
+  frontend::WindowResult result;
+  {
+    engine::EngineOptions engineOptions;
+    engineOptions.assetsDir = options.assetsDir;
+    engineOptions.generatedAssetsDir = options.generatedAssetsDir;
+    engineOptions.dataDir = options.dataDir;
+    engineOptions.frameClock = std::make_unique<engine::RealFrameClock>();
+    engineOptions.seed = options.seed;
+    engine::Engine game(std::move(engineOptions));
+    RegisterComponents(game.registry());
+    if (!game.settingsProblem().empty()) {
+      result.exitCode = 1;
+      result.error = "cannot open the stored settings: " + game.settingsProblem();
+    } else {
+      window.onOpen = [&](std::string& error) {
+        if (game.world().LoadSceneNow("MainScene")) return true;
+        error = "cannot load the scene MainScene from " + options.assetsDir.string();
+        return false;
+      };
+      result = frontend::RunWindow(game, window);
+    }
+  }
+  if (console) engine::Log::RemoveSink(console);
+  if (result.exitCode != 0) {
+    std::cerr << "jiachu: " << result.error << '\n';
+    return result.exitCode;
+  }
+  if (options.verbose)
+    std::cerr << "jiachu: " << result.frames << " frames, " << result.drawnFrames << " drawn (" << result.renderer
+              << "), first frame after " << static_cast<int>(result.firstFrameSeconds * 1000) << " ms\n";
+  if (!window.screenshot.empty()) std::cout << "wrote " << window.screenshot.string() << std::endl;
+  return 0;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
+  const auto startedAt = std::chrono::steady_clock::now();
   CLI::App cli{"家厨 jiachu: a casual idle kitchen game"};
   HeadlessOptions options;
   bool headless = false;
   std::string dataDir;
   std::string assetsDir = DefaultAssets().string();
   cli.add_flag("--headless", headless, "play without a window, on a manual clock, as fast as possible");
-  cli.add_option("--seconds", options.seconds, "game seconds to play headless")->check(CLI::NonNegativeNumber);
+  CLI::Option* seconds = cli.add_option("--seconds", options.seconds,
+                                        "seconds to play: game seconds headless (default 600), or before the screenshot (default 2)")
+                             ->check(CLI::NonNegativeNumber);
+  std::string screenshot, script;
+  cli.add_option("--screenshot", screenshot, "play in a window (hidden), then write it to this PNG file and exit");
+  cli.add_option("--script", script, "with --screenshot: timed taps and keys to play (\"at 1.5 click 360 1100\")")
+      ->check(CLI::ExistingFile);
   cli.add_option("--seed", options.seed, "seed of the random draws");
   cli.add_option("--data-dir", dataDir, "the persistent data folder (default: $XDG_DATA_HOME/jiachu)");
   cli.add_option("--assets", assetsDir, "the folder of packed resources")->check(CLI::ExistingDirectory);
   cli.add_flag("--verbose", options.verbose, "print log lines on the console too");
+  CLI::App* validate = cli.add_subcommand("validate", "check the balance data in assets/Design and assets/Cfg");
+  std::string validateDir = assetsDir;
+  validate->add_option("ASSETS_DIR", validateDir, "the folder of packed resources to check")->check(CLI::ExistingDirectory);
   CLI11_PARSE(cli, argc, argv);
+  if (validate->parsed()) return RunValidate(validateDir, std::cout);
 
   options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDir() : std::filesystem::path(dataDir);
   options.assetsDir = assetsDir;
-  // Until the window exists every run is headless.
-  (void)headless;
+  if (!headless) {
+    frontend::WindowOptions window;
+    window.startedAt = startedAt;
+    if (!frontend::HasDisplay()) {
+      if (screenshot.empty()) {
+        std::cerr << "jiachu: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing headless\n";
+        headless = true;
+      } else {
+        std::cerr << "jiachu: no display; drawing the screenshot off-screen\n";
+        window.offscreen = true;
+      }
+    }
+    if (!headless) {
+      if (!screenshot.empty()) {
+        window.screenshot = screenshot;
+        window.hidden = true;
+        window.seconds = 2.0;
+      }
+      if (seconds->count() > 0) window.seconds = options.seconds;
+      if (!script.empty()) {
+        std::ifstream in(script);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!frontend::ParseScript(text.str(), window.script, error)) {
+          std::cerr << "jiachu: " << script << ", " << error << '\n';
+          return 2;
+        }
+      }
+      return RunWindowed(options, std::move(window));
+    }
+  }
   const HeadlessResult result = RunHeadless(options);
   if (result.exitCode != 0) {
     std::cerr << "jiachu: " << result.error << '\n';

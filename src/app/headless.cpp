@@ -1,5 +1,6 @@
 #include "app/headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -52,8 +53,16 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       result.exitCode = 1;
       result.error = "cannot load the scene MainScene from " + options.assetsDir.string();
     } else {
-      const auto frames = static_cast<int64_t>(std::llround(options.seconds * options.framesPerSecond));
-      game.RunFrames(std::max<int64_t>(frames, 0));
+      const auto frames = std::max<int64_t>(static_cast<int64_t>(std::llround(options.seconds * options.framesPerSecond)), 0);
+      // The first frame starts the game; on broken design data it goes no further.
+      if (frames > 0) game.RunFrames(1);
+      GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
+      if (frames > 0 && starter != nullptr && !starter->StartupError().empty()) {
+        result.exitCode = 1;
+        result.error = "the game cannot start: " + starter->StartupError();
+      } else {
+        game.RunFrames(frames - std::min<int64_t>(frames, 1));
+      }
 
       auto& summary = result.summary;
       // Frame steps add up with rounding; a millisecond is as fine as a summary needs.
@@ -65,6 +74,13 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         summary["exp"] = record.playerExp.Data();
         summary["gold"] = record.playerGold.Data();
         summary["stamina"] = record.playerHp.Data();
+        summary["diamond"] = record.playerDiamond.Data();
+        summary["coupon"] = record.playerCoupon.Data();
+        summary["knife_level"] = record.playerChangeKnifeLevel.Data();
+        summary["gather_level"] = record.playerChangeGatherLevel.Data();
+        const auto dishes = PlayerData::DecodeDishSet(record.playerFoodEnumBag.Data().value_or(""));
+        summary["dishes_unlocked"] = dishes ? dishes->size() : 0;
+        summary["bag"] = record.playerFoodBag.Data().value_or("");
       }
     }
     // The engine goes here: every OnDestroy runs and writes its timestamps.
