@@ -47,9 +47,8 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
       result.error = "cannot open the stored settings: " + game.settingsProblem();
     } else {
       window.onOpen = [&](std::string& error) {
-        if (game.world().LoadSceneNow("MainScene")) return true;
-        error = "cannot load the scene MainScene from " + options.assetsDir.string();
-        return false;
+        error = StartGame(game, options.assetsDir);
+        return error.empty();
       };
       result = frontend::RunWindow(game, window);
     }

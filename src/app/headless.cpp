@@ -28,6 +28,14 @@ class SimulatedTimeSource final : public engine::TimeSource {
 
 }  // namespace
 
+std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir) {
+  if (!game.world().LoadSceneNow("MainScene")) return "cannot load the scene MainScene from " + assetsDir.string();
+  game.RunFrame();
+  GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
+  if (starter != nullptr && !starter->StartupError().empty()) return "the game cannot start: " + starter->StartupError();
+  return {};
+}
+
 HeadlessResult RunHeadless(const HeadlessOptions& options) {
   HeadlessResult result;
   std::shared_ptr<engine::ConsoleSink> console;
@@ -49,20 +57,16 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     if (!game.settingsProblem().empty()) {
       result.exitCode = 1;
       result.error = "cannot open the stored settings: " + game.settingsProblem();
-    } else if (!game.world().LoadSceneNow("MainScene")) {
-      result.exitCode = 1;
-      result.error = "cannot load the scene MainScene from " + options.assetsDir.string();
     } else {
       const auto frames = std::max<int64_t>(static_cast<int64_t>(std::llround(options.seconds * options.framesPerSecond)), 0);
       // The first frame starts the game; on broken design data it goes no further.
-      if (frames > 0) game.RunFrames(1);
-      GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
-      if (frames > 0 && starter != nullptr && !starter->StartupError().empty()) {
-        result.exitCode = 1;
-        result.error = "the game cannot start: " + starter->StartupError();
-      } else {
-        game.RunFrames(frames - std::min<int64_t>(frames, 1));
+      if (frames > 0) {
+        result.error = StartGame(game, options.assetsDir);
+      } else if (!game.world().LoadSceneNow("MainScene")) {
+        result.error = "cannot load the scene MainScene from " + options.assetsDir.string();
       }
+      if (!result.error.empty()) result.exitCode = 1;
+      if (result.exitCode == 0) game.RunFrames(frames - std::min<int64_t>(frames, 1));
 
       auto& summary = result.summary;
       // Frame steps add up with rounding; a millisecond is as fine as a summary needs.

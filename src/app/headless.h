@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 struct HeadlessOptions {
@@ -27,5 +31,9 @@ struct HeadlessResult {
 };
 
 HeadlessResult RunHeadless(const HeadlessOptions& options);
+
+// Loads the main scene and plays its first frame, where the game starts up. Empty when the game
+// runs; otherwise why it cannot (a missing scene, broken design data), to show and exit on.
+std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir);
 
 }  // namespace app

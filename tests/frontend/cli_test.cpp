@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "frontend/png.h"
 #include "frontend_fixture.h"
 #include "support/test_engine.h"
@@ -109,6 +111,33 @@ TEST_F(CliTest, ABadScriptIsRefusedWithItsLine) {
                           data.path());
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Broken design data: the window, like a headless run, says what is wrong and does not start.
+TEST_F(CliTest, TheWindowRefusesBrokenDesignData) {
+  REQUIRE_XVFB();
+  const auto copy = data.path() / "assets";
+  std::filesystem::copy(testing_support::ShippedAssets(), copy, std::filesystem::copy_options::recursive);
+  const auto dishes = copy / "Design" / "EnumData.json";
+  std::ifstream in(dishes);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto json = nlohmann::json::parse(text.str(), nullptr, true, true);
+  auto& rows = json["FoodEnumData"];
+  rows.push_back(rows[0]);
+  std::ofstream(dishes) << json.dump(2);
+
+  const Outcome run = Execute("SDL_AUDIODRIVER=dummy",
+                              "--assets '" + copy.string() + "' --data-dir '" + (data.path() / "d").string() +
+                                  "' --seconds 1",
+                              data.path());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("Design/EnumData"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("occurs twice"), std::string::npos) << run.err;
 }
 
 }  // namespace
