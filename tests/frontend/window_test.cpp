@@ -7,6 +7,8 @@
 #include "frontend/png.h"
 #include "frontend/window.h"
 #include "frontend_fixture.h"
+#include "ui/base_panel.h"
+#include "ui/panel.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
@@ -243,6 +245,63 @@ TEST(PopupScreenshotTest, ThePopupsDrawTheirFramesAndLabels) {
     std::set<uint32_t> colours(shot.pixels.begin(), shot.pixels.end());
     EXPECT_GT(colours.size(), 20u) << "nothing of the pop-up shows";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings pop-up in the game's own scene, opened as the game opens it (shown, then bound): a
+// tap on the music switch, played through the window like a player's, turns the stored switch off
+// and slides the knob to the off side; the screenshot shows the pop-up.
+TEST(SettingsScreenshotTest, ATapOnTheMusicSwitchTurnsTheStoredSwitchOff) {
+  REQUIRE_XVFB();
+  testing_support::TempDir out;
+  testing_support::EngineSetup setup;
+  setup.assetsDir = testing_support::ShippedAssets();
+  testing_support::TestEngine t(setup);
+  frontend::WindowOptions options;
+  options.width = 720;
+  options.height = 1280;
+  options.seconds = 2.0;
+  options.sound = false;
+  options.pace = false;
+  options.screenshot = out.path() / "settings.png";
+  std::string error;
+  // The switch sits at canvas (500, 830): (500, 450) read from the top of a screenshot.
+  ASSERT_TRUE(frontend::ParseScript("at 1.2 click 500 450\n", options.script, error)) << error;
+  options.onOpen = [](std::string& why) {
+    if (!engine::Engine::Current().world().LoadSceneNow("MainScene")) {
+      why = "MainScene did not load";
+      return false;
+    }
+    engine::GameObject* over = engine::GameObject::FindWithTag("OverCanvas");
+    engine::GameObject* panel =
+        over != nullptr ? Panel::ShowPanel(&over->transform(), "Prefab/UI/PlayerInfoPanel") : nullptr;
+    auto* settings = panel != nullptr ? panel->GetComponent<BasePanel>() : nullptr;
+    if (settings == nullptr) {
+      why = "the settings pop-up did not open";
+      return false;
+    }
+    settings->Init();
+    return true;
+  };
+  ASSERT_EQ(engine::Settings::GetInt("MusicPlayerPrefs", -1), -1);
+  const frontend::WindowResult result = frontend::RunWindow(*t, options);
+  ASSERT_EQ(result.exitCode, 0) << result.error;
+
+  EXPECT_EQ(engine::Settings::GetInt("MusicPlayerPrefs", -1), 0);
+  EXPECT_EQ(engine::Settings::GetInt("AudioPlayerPrefs", -1), 1);
+  engine::GameObject* knob = engine::GameObject::Find("OverCanvas/PlayerInfoPanel/Panel/MusicToggle/Knob");
+  ASSERT_NE(knob, nullptr);
+  EXPECT_LT(knob->transform().localPosition().x, 0.0f) << "the knob stayed on the on side";
+
+  frontend::Picture shot;
+  ASSERT_TRUE(frontend::ReadPng(options.screenshot, shot, error)) << error;
+  EXPECT_EQ(shot.width, 720);
+  EXPECT_EQ(shot.height, 1280);
+  std::set<uint32_t> colours(shot.pixels.begin(), shot.pixels.end());
+  EXPECT_GT(colours.size(), 50u) << "the pop-up does not show";
 }
 
 }  // namespace
