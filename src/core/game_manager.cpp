@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "core/health_recover.h"
+#include "kitchen/img_manager.h"
 #include "platform/log.h"
 
 void GameManager::Awake() {
@@ -34,6 +35,7 @@ void GameManager::Start() {
     engine::Log::Error("the game does not start on broken design data");
     return;
   }
+  imgManager = ImgManager::Shared();
 }
 
 MainClickPanelData GameManager::GetPlayerMianClickData() {

@@ -14,12 +14,14 @@
 #include "platform/transform.h"
 
 class HealthRecover;
+class ImgManager;
 
 class GameManager final : public Marrowfield::Singleton<GameManager> {
  public:
   std::unique_ptr<PlayerManager> playerManager;
   // Set in the scene, or else the CfgManager on the manager's own object.
   engine::Ref<CfgManager> cfgManager;
+  ImgManager* imgManager = nullptr;  // made on the first frame; the engine's one lookup
   VegetableData chooseVegetable;
 
   static void Describe(engine::FieldList<GameManager>& f) { f.Field("cfgManager", &GameManager::cfgManager); }

@@ -4,6 +4,7 @@
 #include "core/health_recover.h"
 #include "core/input_manager.h"
 #include "core/singleton.h"
+#include "kitchen/img_manager.h"
 #include "platform/event_system.h"
 #include "support/test_engine.h"
 
@@ -98,4 +99,18 @@ TEST(Bootstrap, DontDestroyOnLoadKeepsOneSurvivor) {
   t->RunFrame();
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), 2u);  // one "Keep", one fresh "Gone"
   EXPECT_EQ(Marrowfield::DontDestroyOnLoad::Instance()->gameObject().scene(), &t->world().Survivors());
+}
+
+// The shipped main scene starts in order: records, design tables, then the sprite lookup.
+TEST(Bootstrap, TheMainSceneFirstFrameLoadsTheTablesAndMakesTheSpriteLookup) {
+  testing_support::EngineSetup setup;
+  setup.assetsDir = testing_support::ShippedAssets();
+  TestEngine t(setup);
+  ASSERT_TRUE(t->world().LoadSceneNow("MainScene"));
+  GameManager* manager = GameManager::Instance();
+  EXPECT_EQ(manager->imgManager, nullptr);
+  t->RunFrame();
+  EXPECT_TRUE(manager->StartupError().empty()) << manager->StartupError();
+  ASSERT_NE(manager->imgManager, nullptr);
+  EXPECT_EQ(manager->imgManager, ImgManager::Shared());
 }
