@@ -156,14 +156,7 @@ void EventSystem::ProcessPointerUp(glm::vec2 canvasPoint) {
     GameObject* pressed = p.pointerPress.Get();  // the up handler may have hidden or destroyed it
     if (pressed != nullptr && pressed == releasedOn && p.eligibleForClick)
       ExecuteEvents::Execute<IPointerClickHandler>(pressed, p, &IPointerClickHandler::OnPointerClick);
-    if (p.dragging)
-      if (GameObject* drag = p.pointerDrag.Get())
-        ExecuteEvents::Execute<IEndDragHandler>(drag, p, &IEndDragHandler::OnEndDrag);
-    p.eligibleForClick = false;
-    p.dragging = false;
-    p.pointerPress.Reset();
-    p.rawPointerPress.Reset();
-    p.pointerDrag.Reset();
+    ForgetPress();
   }
   UpdateHover(hit.Get());
 }
@@ -185,20 +178,25 @@ void EventSystem::ReleasePointer() {
   }
 }
 
+void EventSystem::ForgetPress() {
+  PointerEventData& p = pointer_;
+  if (p.dragging)
+    if (GameObject* drag = p.pointerDrag.Get())
+      ExecuteEvents::Execute<IEndDragHandler>(drag, p, &IEndDragHandler::OnEndDrag);
+  p.eligibleForClick = false;
+  p.dragging = false;
+  p.pointerPress.Reset();
+  p.rawPointerPress.Reset();
+  p.pointerDrag.Reset();
+}
+
 void EventSystem::EndPress() {
   PointerEventData& p = pointer_;
   if (pressed_) {
     pressed_ = false;
     if (GameObject* pressed = p.pointerPress.Get())
       ExecuteEvents::Execute<IPointerUpHandler>(pressed, p, &IPointerUpHandler::OnPointerUp);
-    if (p.dragging)
-      if (GameObject* drag = p.pointerDrag.Get())
-        ExecuteEvents::Execute<IEndDragHandler>(drag, p, &IEndDragHandler::OnEndDrag);
-    p.eligibleForClick = false;
-    p.dragging = false;
-    p.pointerPress.Reset();
-    p.rawPointerPress.Reset();
-    p.pointerDrag.Reset();
+    ForgetPress();
   }
 }
 

@@ -213,6 +213,8 @@ class EventSystem final : public Component {
   void UpdateHover(GameObject* hit);
   // Ends a held press (pointer up, no click) and a drag.
   void EndPress();
+  // The end of a press, after its up (and click): ends a drag and forgets what was pressed.
+  void ForgetPress();
   bool Routing() const { return isActiveAndEnabled() && !IsDestroying(); }
 };
 
