@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 
@@ -163,7 +164,34 @@ class PrefabBuilder {
  public:
   PrefabBuilder(std::string file, FieldContext& ctx) : file_(std::move(file)), ctx_(ctx) {}
 
-  GameObject* Build(const json& node, GameObject* parent, const std::string& where) {
+  GameObject* Build(const json& given, GameObject* parent, const std::string& where) {
+    // {"include": "Prefab/Part", ...}: the object tree of another file, built in place; the
+    // node's own members (name, active, rect, ...) replace the included file's top-level ones.
+    // It lets a large scene be split into files that different people can edit.
+    json merged;
+    const json* nodePtr = &given;
+    if (auto inc = given.find("include"); inc != given.end()) {
+      const std::string here = where.empty() ? "include" : where + "/include";
+      if (!inc->is_string()) {
+        Problem(here, "\"include\" is not text");
+      } else if (includeDepth_ >= kMaxIncludeDepth) {
+        Problem(here, "\"" + inc->get<std::string>() + "\" includes itself");
+      } else if (auto part = Resources::Load<Prefab>(inc->get<std::string>()); part == nullptr) {
+        Problem(here, "\"" + inc->get<std::string>() + "\" cannot be read");
+      } else {
+        merged = part->tree;
+        for (const auto& [key, value] : given.items())
+          if (key != "include") merged[key] = value;
+        ++includeDepth_;
+        GameObject* built = Build(merged, parent, where);
+        --includeDepth_;
+        return built;
+      }
+      merged = given;
+      merged.erase("include");
+      nodePtr = &merged;
+    }
+    const json& node = *nodePtr;
     auto named = node.find("name");
     const bool hasName = named != node.end() && named->is_string();
     const std::string name = hasName ? named->get<std::string>() : std::string("GameObject");
@@ -204,6 +232,8 @@ class PrefabBuilder {
  private:
   std::string file_;
   FieldContext& ctx_;
+  static constexpr int kMaxIncludeDepth = 16;
+  int includeDepth_ = 0;
 
   void Problem(const std::string& where, const std::string& what) {
     ctx_.errors.push_back(file_ + ": object \"" + where + "\": " + what);

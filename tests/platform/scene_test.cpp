@@ -154,6 +154,32 @@ TEST_F(SceneLoadTest, MalformedSceneEntriesAreReportedAndTheRestIsBuilt) {
                           dir + "/Scenes/Empty.json: a scene needs an \"objects\" list"));
 }
 
+// A scene split into files: the included tree is built in place, the including node's members
+// win, references cross file borders, and a missing or self-including file is reported.
+TEST_F(SceneLoadTest, IncludedFilesAreBuiltInPlaceWithTheIncludingNodesMembersOnTop) {
+  t.WriteAsset("Parts/Panel.json", R"({ "name": "Panel", "active": true,
+    "children": [ { "name": "Inner", "components": [ { "type": "Probe", "Other": "Top" } ] } ] })");
+  t.WriteAsset("Parts/Loop.json", R"({ "name": "Loop", "include": "Parts/Loop" })");
+  t.WriteAsset("Scenes/Split.json", R"({ "objects": [
+    { "name": "Top", "children": [ { "include": "Parts/Panel", "name": "Renamed", "active": false } ] },
+    { "include": "Parts/Missing" },
+    { "include": "Parts/Loop" }
+  ] })");
+  engine::LogCapture log;
+  engine::SceneManager::LoadScene("Split");
+
+  engine::GameObject* top = engine::GameObject::Find("Top");
+  ASSERT_NE(top, nullptr);
+  engine::GameObject* renamed = top->FindChild("Renamed");
+  engine::GameObject* inner = top->FindChild("Renamed/Inner");
+  ASSERT_TRUE(renamed != nullptr && inner != nullptr);
+  EXPECT_FALSE(renamed->activeSelf());
+  EXPECT_EQ(inner->GetComponent<Probe>()->Other.Get(), top);
+  const auto errors = log.Lines(engine::LogLevel::Error);
+  EXPECT_THAT(errors, ::testing::Contains(::testing::HasSubstr("\"Parts/Missing\" cannot be read")));
+  EXPECT_THAT(errors, ::testing::Contains(::testing::HasSubstr("\"Parts/Loop\" includes itself")));
+}
+
 TEST_F(SceneLoadTest, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
   engine::SceneManager::LoadScene("First");
   auto op = engine::SceneManager::LoadSceneAsync("Second");
