@@ -47,7 +47,7 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
       result.error = "cannot open the stored settings: " + game.settingsProblem();
     } else {
       window.onOpen = [&](std::string& error) {
-        error = StartGame(game, options.assetsDir);
+        error = StartGame(game, options.assetsDir, options.fillBag);
         return error.empty();
       };
       result = frontend::RunWindow(game, window);
@@ -86,6 +86,9 @@ int Main(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir, "the persistent data folder (default: $XDG_DATA_HOME/jiachu)");
   cli.add_option("--assets", assetsDir, "the folder of packed resources")->check(CLI::ExistingDirectory);
   cli.add_flag("--verbose", options.verbose, "print log lines on the console too");
+  cli.add_option("--fill-bag", options.fillBag, "start with this many of every ingredient in the bag")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--bot", options.bot, "headless: a player taps through the screens");
   CLI::App* validate = cli.add_subcommand("validate", "check the balance data in assets/Design and assets/Cfg");
   std::string validateDir = assetsDir;
   validate->add_option("ASSETS_DIR", validateDir, "the folder of packed resources to check")->check(CLI::ExistingDirectory);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "app/bot.h"
 #include "app/registration.h"
+#include "config/cfg_manager.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -26,10 +28,23 @@ class SimulatedTimeSource final : public engine::TimeSource {
   engine::TimePoint start_;
 };
 
+// Before the first frame, so the kitchen opens with a full bag: the ingredient table is read
+// ahead of the game manager's own start-up (which reads it again).
+void FillBag(int count) {
+  auto* cfg = engine::GameObject::FindObjectOfType<CfgManager>(true);
+  GameManager* manager = GameManager::Instance();
+  if (cfg == nullptr || manager == nullptr || !manager->playerManager) return;
+  cfg->LoadFoodData();
+  PlayerManager::FoodBag bag;
+  for (const auto& [id, food] : cfg->FoodDataDic) bag.Set(id, PlayerManager::bagFood(id, count));
+  manager->playerManager->BagFood(bag);
+}
+
 }  // namespace
 
-std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir) {
+std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir, int fillBag) {
   if (!game.world().LoadSceneNow("MainScene")) return "cannot load the scene MainScene from " + assetsDir.string();
+  if (fillBag >= 0) FillBag(fillBag);
   game.RunFrame();
   GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
   if (starter != nullptr && !starter->StartupError().empty()) return "the game cannot start: " + starter->StartupError();
@@ -61,12 +76,24 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       const auto frames = std::max<int64_t>(static_cast<int64_t>(std::llround(options.seconds * options.framesPerSecond)), 0);
       // The first frame starts the game; on broken design data it goes no further.
       if (frames > 0) {
-        result.error = StartGame(game, options.assetsDir);
+        result.error = StartGame(game, options.assetsDir, options.fillBag);
       } else if (!game.world().LoadSceneNow("MainScene")) {
         result.error = "cannot load the scene MainScene from " + options.assetsDir.string();
       }
       if (!result.error.empty()) result.exitCode = 1;
-      if (result.exitCode == 0) game.RunFrames(frames - std::min<int64_t>(frames, 1));
+      std::unique_ptr<Bot> bot;
+      if (options.bot) bot = std::make_unique<Bot>(options.seed);
+      if (result.exitCode == 0) {
+        const int64_t rest = frames - std::min<int64_t>(frames, 1);
+        if (bot) {
+          for (int64_t i = 0; i < rest; ++i) {
+            bot->BeforeFrame();
+            game.RunFrame();
+          }
+        } else {
+          game.RunFrames(rest);
+        }
+      }
 
       auto& summary = result.summary;
       // Frame steps add up with rounding; a millisecond is as fine as a summary needs.
@@ -85,6 +112,10 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         const auto dishes = PlayerData::DecodeDishSet(record.playerFoodEnumBag.Data().value_or(""));
         summary["dishes_unlocked"] = dishes ? dishes->size() : 0;
         summary["bag"] = record.playerFoodBag.Data().value_or("");
+      }
+      if (bot) {
+        summary["taps"] = bot->stats().taps;
+        summary["upgrades"] = bot->stats().upgrades;
       }
     }
     // The engine goes here: every OnDestroy runs and writes its timestamps.

@@ -22,6 +22,8 @@ struct HeadlessOptions {
   std::filesystem::path generatedAssetsDir = JIACHU_GENERATED_ASSETS_DIR;  // sounds made by the build
   bool verbose = false;              // log lines to the console as well as the log file
   int framesPerSecond = 60;
+  int fillBag = -1;                  // >= 0: start with this many of every ingredient in the bag
+  bool bot = false;                  // a player taps through the screens (app/bot.h)
 };
 
 struct HeadlessResult {
@@ -34,6 +36,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options);
 
 // Loads the main scene and plays its first frame, where the game starts up. Empty when the game
 // runs; otherwise why it cannot (a missing scene, broken design data), to show and exit on.
-std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir);
+// `fillBag` >= 0 puts that many of every designed ingredient in the bag before the game starts.
+std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir, int fillBag = -1);
 
 }  // namespace app
