@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <sstream>
 
+#include "app/bot.h"
 #include "app/headless.h"
 #include "app/registration.h"
 #include "app/validate.h"
@@ -46,6 +48,11 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
       result.exitCode = 1;
       result.error = "cannot open the stored settings: " + game.settingsProblem();
     } else {
+      std::unique_ptr<Bot> bot;
+      if (options.bot) {
+        bot = std::make_unique<Bot>(options.seed);
+        window.beforeFrame = [&bot] { bot->BeforeFrame(); };
+      }
       window.onOpen = [&](std::string& error) {
         error = StartGame(game, options.assetsDir, options.fillBag);
         return error.empty();
@@ -88,7 +95,7 @@ int Main(int argc, char** argv) {
   cli.add_flag("--verbose", options.verbose, "print log lines on the console too");
   cli.add_option("--fill-bag", options.fillBag, "start with this many of every ingredient in the bag")
       ->check(CLI::NonNegativeNumber);
-  cli.add_flag("--bot", options.bot, "headless: a player taps through the screens");
+  cli.add_flag("--bot", options.bot, "a player taps through the screens (headless or in the window)");
   CLI::App* validate = cli.add_subcommand("validate", "check the balance data in assets/Design and assets/Cfg");
   std::string validateDir = assetsDir;
   validate->add_option("ASSETS_DIR", validateDir, "the folder of packed resources to check")->check(CLI::ExistingDirectory);

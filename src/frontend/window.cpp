@@ -454,6 +454,7 @@ WindowResult Window::Run() {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     while (nextScript < options_.script.size() && options_.script[nextScript].at <= Now() - start + 1e-9)
       PushScriptEvent(options_.script[nextScript++]);
+    if (options_.beforeFrame) options_.beforeFrame();
     const bool input = Pump(quit);
     if (quit) break;
     engine_.RunFrame();

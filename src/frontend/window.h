@@ -47,6 +47,8 @@ struct WindowOptions {
   // Runs once the window, the screen size and the sound are set up, before the first frame (loads
   // the scene). False stops with `error`.
   std::function<bool(std::string& error)> onOpen;
+  // Runs before every frame (the headless bot can play in the window too).
+  std::function<void()> beforeFrame;
   // When the run began, for the time to the first frame (default: the call).
   std::chrono::steady_clock::time_point startedAt{};
 };
