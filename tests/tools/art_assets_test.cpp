@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/cfg_manager.h"
 #include "platform/sprite.h"
 #include "support/test_engine.h"
 
@@ -30,11 +31,12 @@ struct Expected {
   int width, height;
 };
 
-// Paths as the game's lookups spell them.
-std::vector<Expected> GameSprites() {
+// Paths as the game's lookups spell them; every ingredient and dish of the design data has its
+// picture in the atlas.
+std::vector<Expected> GameSprites(const CfgManager& cfg) {
   std::vector<Expected> all;
-  for (int i = 1; i <= 6; ++i) all.push_back({"ResourceImage/food" + std::to_string(i), 128, 128});
-  for (int i = 1; i <= 8; ++i) all.push_back({"ResourceImage/Enum" + std::to_string(i), 160, 160});
+  for (const auto& [id, food] : cfg.FoodDataDic) all.push_back({"ResourceImage/food" + std::to_string(id), 128, 128});
+  for (const auto& [id, dish] : cfg.FoodEnumData) all.push_back({"ResourceImage/Enum" + std::to_string(id), 160, 160});
   for (int i = 0; i <= 4; ++i) all.push_back({"ResourceImage/Level" + std::to_string(i), 128, 128});
   for (const char* type : {"vegetable", "meat", "none"}) {
     all.push_back({std::string("Image/food/") + type, 48, 48});           // chips flying off the knife
@@ -53,7 +55,12 @@ TEST(ArtAssets, EverySpriteTheGameLooksUpLoadsAtItsNativeSize) {
   EngineSetup setup;
   setup.assetsDir = ShippedAssets();
   TestEngine t(setup);
-  for (const Expected& e : GameSprites()) {
+  auto* cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
+  cfg->Init();
+  ASSERT_TRUE(cfg->DataOk());
+  ASSERT_GT(cfg->FoodDataDic.size(), 0u);
+  ASSERT_GT(cfg->FoodEnumData.size(), 0u);
+  for (const Expected& e : GameSprites(*cfg)) {
     auto sprite = engine::Sprite::Load(e.path);
     ASSERT_NE(sprite, nullptr) << e.path;
     EXPECT_EQ(sprite->width(), e.width) << e.path;
