@@ -31,6 +31,21 @@ struct Expected {
   int width, height;
 };
 
+// Every skill the design data can put in a fight: the skill tables, and the normal attack and
+// skills of every monster at every level (a monster may name a skill the tables lack).
+std::set<int> SkillIds(const CfgManager& cfg) {
+  std::set<int> ids;
+  for (const auto& [id, detail] : cfg.SkillDetailDic) ids.insert(id);
+  for (const auto& [id, levels] : cfg.SkillDamegeDic) ids.insert(id);
+  for (const auto& [monsterId, levels] : cfg.MonsterDataDic) {
+    for (const auto& [level, monster] : levels) {
+      if (monster->NormalAttack) ids.insert(monster->NormalAttack->SkillID);
+      for (const SkillData& skill : monster->skills) ids.insert(skill.SkillID);
+    }
+  }
+  return ids;
+}
+
 // Paths as the game's lookups spell them; every ingredient and dish of the design data has its
 // picture in the atlas.
 std::vector<Expected> GameSprites(const CfgManager& cfg) {
@@ -44,8 +59,10 @@ std::vector<Expected> GameSprites(const CfgManager& cfg) {
   }
   for (const char* food : {"Cabbage", "Bokchoy", "Broccoli", "Coriander", "Meat", "SweetPepper"})
     all.push_back({std::string("Image/Food/Food_") + food, 128, 128});
-  for (int id : {1, 2, 3, 4, 101, 102, 103, 104, 105, 106})
-    all.push_back({"Image/Skill/icon_Skill" + std::to_string(id), 128, 128});
+  for (int id : SkillIds(cfg)) all.push_back({"Image/Skill/icon_Skill" + std::to_string(id), 128, 128});
+  // Icons no row names yet keep the same size, ready for a new skill.
+  for (const auto& entry : fs::directory_iterator(ShippedAssets() / "Image" / "Skill"))
+    if (entry.path().extension() == ".svg") all.push_back({"Image/Skill/" + entry.path().stem().string(), 128, 128});
   all.push_back({"UI/KitchenBackground", 720, 1280});
   all.push_back({"UI/FightBackground", 720, 1280});
   return all;
@@ -60,6 +77,8 @@ TEST(ArtAssets, EverySpriteTheGameLooksUpLoadsAtItsNativeSize) {
   ASSERT_TRUE(cfg->DataOk());
   ASSERT_GT(cfg->FoodDataDic.size(), 0u);
   ASSERT_GT(cfg->FoodEnumData.size(), 0u);
+  ASSERT_GT(cfg->MonsterDataDic.size(), 0u);
+  ASSERT_GT(SkillIds(*cfg).size(), 1u);
   for (const Expected& e : GameSprites(*cfg)) {
     auto sprite = engine::Sprite::Load(e.path);
     ASSERT_NE(sprite, nullptr) << e.path;
