@@ -1,5 +1,8 @@
 #include "app/bot.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -9,6 +12,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/ui_controls.h"
+#include "ui/base_panel.h"
 
 namespace app {
 namespace {
@@ -36,7 +40,8 @@ std::vector<engine::GameObject*> ShownPopups() {
     engine::GameObject* canvas = engine::GameObject::FindWithTag(tag);
     if (canvas == nullptr) continue;
     for (const auto& child : canvas->children())
-      if (child->activeInHierarchy() && !child->IsDestroying()) shown.push_back(child.get());
+      if (child->activeInHierarchy() && !child->IsDestroying() && child->GetComponent<BasePanel>() != nullptr)
+        shown.push_back(child.get());
   }
   return shown;
 }
@@ -89,13 +94,37 @@ void Bot::BeforeFrame() {
   // A dispatcher switched off by the click guard would swallow the tap.
   engine::EventSystem* events = engine::EventSystem::current();
   if (events == nullptr || !events->enabled()) return;
+  if (getenv("BOTDBG")) { auto sp = ShownPopups(); fprintf(stderr, "f%ld popups=%zu top=%s buy=%p\n", static_cast<long>(frame_), sp.size(), sp.empty() ? "-" : sp.back()->name().c_str(), static_cast<void*>(FindTappable("BuyFood", "Button"))); }
+  if (Result()) return;
   if (ClosePopup()) return;
   if (Fight()) return;
   if (Upgrade()) return;
+  // Out of ingredients: off to the challenges to win some.
+  if (engine::GameObject* buy = FindTappable("BuyFood", "Button"); buy != nullptr) {
+    outing_ = true;
+    winsThisOuting_ = 0;
+    TapObject(*buy);
+    nextActionFrame_ = frame_ + kFramesToLook;
+    return;
+  }
   if (engine::GameObject* tap = FindTappable("MianClick", "Button"); tap != nullptr) {
     ++stats_.taps;
     TapObject(*tap);
   }
+}
+
+bool Bot::TapNamed(const engine::GameObject& within, std::string_view prefix, std::string_view suffix) {
+  engine::GameObject* found = nullptr;
+  const_cast<engine::GameObject&>(within).Walk(
+      [&](engine::GameObject& go) {
+        if (StartsWith(go.name(), prefix) && EndsWith(go.name(), suffix) && IsTappable(go)) {
+          found = &go;
+          return false;
+        }
+        return true;
+      },
+      false);
+  return found != nullptr && TapObject(*found);
 }
 
 // Pop-ups: in the upgrade panel raise a level or two, anything else is read and closed.
@@ -103,6 +132,12 @@ bool Bot::ClosePopup() {
   const auto shown = ShownPopups();
   if (shown.empty()) return false;
   engine::GameObject& top = *shown.back();
+  if (StartsWith(top.name(), "BuyFoodPanel") && TapNamed(top, "GoBuy")) {
+    outing_ = true;
+    winsThisOuting_ = 0;
+    nextActionFrame_ = frame_ + kFramesToLook;
+    return true;
+  }
   if (StartsWith(top.name(), "PlayerPowerUpPanel") && upgradesLeftInPanel_ > 0) {
     static constexpr std::string_view kUpgrades[] = {"A", "B", "C"};
     const std::string_view which = kUpgrades[std::uniform_int_distribution<int>(0, 2)(random_)];
@@ -151,6 +186,164 @@ bool Bot::Upgrade() {
   return true;
 }
 
-bool Bot::Fight() { return false; }
+namespace {
+
+// Shown on screen: active, and no canvas on the way up switched off (screens behind the tabs
+// stay active with their canvas off).
+bool OnScreen(const engine::GameObject& go) {
+  if (!go.activeInHierarchy() || go.IsDestroying()) return false;
+  for (const engine::GameObject* at = &go; at != nullptr; at = at->parent())
+    if (const auto* canvas = at->GetComponent<engine::Canvas>(); canvas != nullptr && !canvas->enabled()) return false;
+  return true;
+}
+
+engine::GameObject* FindShown(std::string_view name) {
+  engine::GameObject* found = nullptr;
+  for (engine::GameObject* root : engine::LoadedRootObjects()) {
+    root->Walk(
+        [&](engine::GameObject& go) {
+          if (go.name() == name && OnScreen(go)) {
+            found = &go;
+            return false;
+          }
+          return true;
+        },
+        false);
+    if (found != nullptr) break;
+  }
+  return found;
+}
+
+// The pictures shown under `root` (active images with a sprite).
+std::set<std::string> PicturesUnder(const engine::GameObject* root) {
+  std::set<std::string> pictures;
+  if (root == nullptr) return pictures;
+  const_cast<engine::GameObject*>(root)->Walk(
+      [&](engine::GameObject& go) {
+        if (const auto* image = go.GetComponent<engine::Image>(); image != nullptr && image->enabled() && image->sprite())
+          pictures.insert(image->sprite()->resourcePath());
+        return true;
+      },
+      false);
+  return pictures;
+}
+
+bool Shares(const std::set<std::string>& a, const std::set<std::string>& b) {
+  for (const auto& x : a)
+    if (b.contains(x)) return true;
+  return false;
+}
+
+}  // namespace
+
+// The result of a fight: count it once, then on to the next level while winning, back otherwise.
+bool Bot::Result() {
+  const auto shown = ShownPopups();
+  if (shown.empty() || !StartsWith(shown.back()->name(), "ChangeOverPanel")) return false;
+  engine::GameObject& panel = *shown.back();
+  const engine::GameObject* victory = panel.FindDescendant("Victory");
+  const bool won = victory != nullptr && victory->activeInHierarchy();
+  if (lastResult_ != &panel) {
+    lastResult_ = &panel;
+    won ? ++stats_.fightsWon : ++stats_.fightsLost;
+    if (won) ++winsThisOuting_;
+    if (!onRecipe_) {
+      retreat_ = won ? std::max(retreat_ - 1, 0) : std::min(retreat_ + 1, 10);
+    } else if (!won) {
+      recipeRest_ = 2;
+    }
+    autoTappedThisFight_ = false;
+    nextActionFrame_ = frame_ + 2 * kFramesToLook;  // watch the result figure a moment
+    return true;
+  }
+  // A few wins fill the bag; then home to cook.
+  if (!won || winsThisOuting_ >= 3) outing_ = false;
+  if (outing_ && TapNamed(panel, "NextLevel")) {
+    enterTappedFrame_ = frame_;
+    lastResult_ = nullptr;
+    return true;
+  }
+  if (TapNamed(panel, "Back")) {
+    lastResult_ = nullptr;
+    nextActionFrame_ = frame_ + kFramesToLook;
+    return true;
+  }
+  return true;  // the buttons are still coming in
+}
+
+// The challenge screens: menu, level detail, fight.
+bool Bot::Fight() {
+  if (engine::GameObject* fight = FindShown("FightCanvas"); fight != nullptr) {
+    enterTappedFrame_ = -1;
+    stepsBackLeft_ = -1;
+    // Let automatic play fight: switch it on if it is not.
+    engine::GameObject* autoButton = fight->FindDescendant("AutoButton");
+    const engine::GameObject* on = autoButton != nullptr ? autoButton->FindChild("On") : nullptr;
+    if (autoButton != nullptr && on != nullptr && !on->activeInHierarchy() && !autoTappedThisFight_ &&
+        IsTappable(*autoButton)) {
+      autoTappedThisFight_ = true;
+      return TapObject(*autoButton);
+    }
+    if (on != nullptr && on->activeInHierarchy()) autoTappedThisFight_ = false;
+    return true;  // watch the fight
+  }
+  if (engine::GameObject* detail = FindShown("NormalChange"); detail != nullptr) {
+    // Pressed enter and no fight came: give up the outing.
+    if (enterTappedFrame_ >= 0 && frame_ - enterTappedFrame_ > 4 * kFramesToLook) {
+      enterTappedFrame_ = -1;
+      outing_ = false;
+    }
+    if (stepsBackLeft_ < 0) {
+      stepsBackLeft_ = outing_ && !onRecipe_ ? retreat_ : 0;
+      browseLeft_ = outing_ && !onRecipe_ ? 12 : 0;
+    }
+    if (outing_ && enterTappedFrame_ < 0 && stepsBackLeft_ > 0) {
+      --stepsBackLeft_;
+      if (TapNamed(*detail, "PrevCell")) return true;
+    }
+    // The kitchen waits for an ingredient the dish row shows: step down to a level whose prize
+    // shows it, as far as the ladder goes.
+    if (outing_ && enterTappedFrame_ < 0 && browseLeft_ > 0) {
+      const auto needed = PicturesUnder(FindShown("Foods"));
+      const auto prize = PicturesUnder(detail->FindDescendant("Rewards"));
+      if (!needed.empty() && !Shares(needed, prize)) {
+        --browseLeft_;
+        if (TapNamed(*detail, "PrevCell")) return true;
+      }
+      browseLeft_ = 0;
+    }
+    if (outing_ && enterTappedFrame_ < 0 && TapNamed(*detail, "Change_")) {
+      enterTappedFrame_ = frame_;
+      autoTappedThisFight_ = false;
+      return true;
+    }
+    if (!outing_ && TapNamed(*detail, "Leave")) {
+      nextActionFrame_ = frame_ + kFramesToLook;
+      return true;
+    }
+    return outing_;
+  }
+  stepsBackLeft_ = -1;
+  if (engine::GameObject* menu = FindShown("ChangePanel"); menu != nullptr) {
+    if (outing_) {
+      const bool recipe = tryRecipe_ && recipeRest_ == 0;
+      if (TapNamed(*menu, recipe ? "BChange" : "AChange", "")) {
+        onRecipe_ = recipe;
+        if (!recipe && recipeRest_ > 0) --recipeRest_;
+        tryRecipe_ = !recipe;
+        nextActionFrame_ = frame_ + kFramesToLook;
+        return true;
+      }
+    }
+    // Home to the kitchen, whose tab wakes the cooking.
+    if (engine::GameObject* kitchenTab = FindTappable("MainToggle"); kitchenTab != nullptr) {
+      outing_ = false;
+      nextActionFrame_ = frame_ + kFramesToLook;
+      return TapObject(*kitchenTab);
+    }
+    return true;
+  }
+  return false;
+}
 
 }  // namespace app

@@ -46,9 +46,26 @@ class Bot {
   int64_t nextActionFrame_ = 0;
   double nextUpgradeAt_ = 45.0;  // game seconds
   int upgradesLeftInPanel_ = 0;
-  std::string lastResult_;
+  // Away from the kitchen to win ingredients: from the buy button to the last result.
+  bool outing_ = false;
+  int winsThisOuting_ = 0;
+  int64_t enterTappedFrame_ = -1;   // when the level's enter button was pressed
+  const engine::GameObject* lastResult_ = nullptr;  // the result panel already counted
+  bool autoTappedThisFight_ = false;
+  // After losses the bot steps back down the ladder before entering, as a player would replay an
+  // easier level: one level per loss in a row, one less per win.
+  int retreat_ = 0;
+  int stepsBackLeft_ = -1;  // -1: not counted yet for this visit of the level detail
+  // Outings alternate between the ladders: a new dish may use what the bag already holds. A loss
+  // on the recipe ladder keeps the bot off it for the next two outings.
+  bool tryRecipe_ = false;
+  int recipeRest_ = 0;
+  int browseLeft_ = 0;      // levels the bot may still step down looking for a needed ingredient
+  bool onRecipe_ = false;   // this outing fights the recipe ladder
 
   bool TapObject(engine::GameObject& go);
+  bool TapNamed(const engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");
+  bool Result();
   bool ClosePopup();
   bool Upgrade();
   bool Fight();

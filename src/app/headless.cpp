@@ -7,6 +7,9 @@
 #include "app/bot.h"
 #include "app/registration.h"
 #include "config/cfg_manager.h"
+#include "kitchen/kitchen_stats.h"
+#include "kitchen/main_click_panel.h"
+#include "ui/base_button.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -38,6 +41,16 @@ void FillBag(int count) {
   PlayerManager::FoodBag bag;
   for (const auto& [id, food] : cfg->FoodDataDic) bag.Set(id, PlayerManager::bagFood(id, count));
   manager->playerManager->BagFood(bag);
+}
+
+// The kitchen panel's cooking state, as its buttons show it.
+std::string KitchenState() {
+  GameManager* manager = GameManager::Instance();
+  MainClickPanel* kitchen = manager != nullptr ? manager->mianClickPanel.Get() : nullptr;
+  if (kitchen == nullptr) return "None";
+  auto shown = [](const engine::Ref<BaseButton>& b) { return b && b->gameObject().activeSelf(); };
+  if (kitchen->CookingIE) return shown(kitchen->mainClickBtn) ? "Cutting" : "Paused";
+  return shown(kitchen->buyFood) ? "OutOfIngredients" : "WaitingForDish";
 }
 
 }  // namespace
@@ -113,9 +126,16 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         summary["dishes_unlocked"] = dishes ? dishes->size() : 0;
         summary["bag"] = record.playerFoodBag.Data().value_or("");
       }
+      const KitchenStats& kitchen = KitchenStats::Current();
+      summary["taps"] = kitchen.taps;
+      summary["pieces_cut"] = kitchen.piecesCut;
+      summary["dishes_cooked"] = kitchen.dishesCooked;
+      summary["dishes_served"] = kitchen.dishesServed;
+      summary["kitchen_state"] = KitchenState();
       if (bot) {
-        summary["taps"] = bot->stats().taps;
         summary["upgrades"] = bot->stats().upgrades;
+        summary["fights_won"] = bot->stats().fightsWon;
+        summary["fights_lost"] = bot->stats().fightsLost;
       }
     }
     // The engine goes here: every OnDestroy runs and writes its timestamps.

@@ -6,8 +6,38 @@
 #include "core/health_recover.h"
 #include "core/input_manager.h"
 #include "core/singleton.h"
+#include "fight/actor_parent.h"
+#include "fight/change_choose_item.h"
+#include "fight/change_over_panel.h"
+#include "fight/change_panel.h"
+#include "fight/enemy_state.h"
+#include "fight/fight_canvas.h"
+#include "fight/heath_lable.h"
+#include "fight/monster.h"
+#include "fight/level_picker.h"
+#include "fight/normal_change.h"
+#include "fight/role_anim.h"
+#include "fight/skill_button.h"
+#include "fight/stars_parent.h"
+#include "fight/veltrik_parent.h"
+#include "kitchen/buy_food_panel.h"
+#include "kitchen/choose_vegetable_panel.h"
+#include "kitchen/content.h"
+#include "kitchen/enum_over_panel.h"
+#include "kitchen/enum_panel.h"
 #include "kitchen/float_text_manager.h"
+#include "kitchen/guset.h"
+#include "kitchen/guset_parent.h"
+#include "kitchen/main_click_animation.h"
+#include "kitchen/main_click_panel.h"
+#include "kitchen/main_lable.h"
+#include "kitchen/mian_controller.h"
+#include "kitchen/player_power_up_panel.h"
+#include "kitchen/pot.h"
+#include "kitchen/pot_parent.h"
 #include "kitchen/progress.h"
+#include "kitchen/show_particle.h"
+#include "kitchen/wiat_family_panel.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -82,6 +112,49 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<ProgressParent>("ProgressParent");
   registry.Register<ProgessPro>("ProgessPro");
   registry.Register<FloatTextManager>("FloatTextManager");
+  // The kitchen: tap-to-cut panel, cook, plate and basket, dish queue.
+  registry.Register<MainClickPanel>("MainClickPanel");
+  registry.Register<MainClickAnimation>("MainClickAnimation");
+  registry.Register<Content>("Content");
+  registry.Register<EnumPanel>("EnumPanel");
+  registry.Register<EnumOverPanel>("EnumOverPanel");
+  registry.Register<WiatFamilyPanel>("WiatFamilyPanel");
+  // Pots, guests and reward particles.
+  registry.Register<PotParent>("PotParent");
+  registry.Register<Pot>("Pot");
+  registry.Register<CookQueue>("CookQueue");
+  registry.Register<PotAudio>("PotAudio");
+  registry.Register<GusetParent>("GusetParent");
+  registry.Register<Guset>("Guset");
+  registry.Register<GusetAnim>("GusetAnim");
+  registry.Register<EnumItem>("EnumItem");
+  registry.Register<Particle>("Particle");
+  // Kitchen pop-ups, top bar and tab bar.
+  registry.Register<ChooseVegetablePanel>("ChooseVegetablePanel");
+  registry.Register<VegetablePanel>("VegetablePanel");
+  registry.Register<ContentToggle>("ContentToggle");
+  registry.Register<BuyFoodPanel>("BuyFoodPanel");
+  registry.Register<MainLable>("MainLable");
+  registry.Register<PlayerPowerUpPanel>("PlayerPowerUpPanel");
+  registry.Register<MianController>("MianController");
+  // Challenges: the menu, the level detail, the fight screen and arena, the result panel.
+  registry.Register<ChangePanel>("ChangePanel");
+  registry.Register<ChangeChooseItem>("ChangeChooseItem");
+  registry.Register<NormalChange>("NormalChange");
+  registry.Register<ChangesParent>("ChangesParent");
+  registry.Register<Example02>("Example02");
+  registry.Register<FightCanvas>("FightCanvas");
+  registry.Register<SkillButton>("SkillButton");
+  registry.Register<ActorParent>("ActorParent");
+  registry.Register<EnemyState>("EnemyState");
+  registry.Register<HeathLable>("HeathLable");
+  registry.Register<ChangeOverPanel>("ChangeOverPanel");
+  registry.Register<StarsParent>("StarsParent");
+  registry.Register<VeltrikParent>("VeltrikParent");
+  // The fighters: fight values and actions, the queue's handle, the figure's animation.
+  registry.Register<Monster>("Monster");
+  registry.Register<MonsterController>("MonsterController");
+  registry.Register<RoleAnim>("RoleAnim");
 }
 
 }  // namespace app

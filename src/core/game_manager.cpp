@@ -15,6 +15,8 @@ void GameManager::Init() {
   chooseVegetable = VegetableData();
   if (!cfgManager) cfgManager = GetComponent<CfgManager>();
   playerManager->cfgManager = cfgManager;
+  if (!particle) particle = GetComponent<Particle>();
+  if (!particle) particle = engine::GameObject::FindObjectOfType<Particle>(true);
 }
 
 // The start-up order: the player record with its stamina for the time away first, then the
@@ -36,6 +38,25 @@ void GameManager::Start() {
     return;
   }
   imgManager = ImgManager::Shared();
+  if (!mianClickPanel) mianClickPanel = engine::GameObject::FindObjectOfType<MainClickPanel>(true);
+  if (MainClickPanel* kitchen = mianClickPanel.Get()) {
+    // The stored upgrade levels count from the first tap, not only after the next upgrade.
+    kitchen->StartSet(GetPlayerMianClickData());
+    kitchen->Init();
+  }
+
+  if (!mianController) mianController = engine::GameObject::FindObjectOfType<MianController>(true);
+  if (MianController* nav = mianController.Get()) nav->Init();
+  if (!mainLable) mainLable = engine::GameObject::FindObjectOfType<MainLable>(true);
+  if (MainLable* bar = mainLable.Get()) bar->Init();
+  if (!ChangePanel) ChangePanel = engine::GameObject::FindObjectOfType<::ChangePanel>(true);
+  if (!NormalChange) NormalChange = engine::GameObject::FindObjectOfType<::NormalChange>(true);
+  if (::ChangePanel* menu = ChangePanel.Get()) menu->Init();
+
+  // Every upgrade bought from here on pushes the new tap parameters into the kitchen.
+  playerManager->PlayerPowerChangeActionAdd(engine::Callback<>::Keyed(&mianClickPanel, [this] {
+    if (MainClickPanel* kitchen = mianClickPanel.Get()) kitchen->StartSet(GetPlayerMianClickData());
+  }, this));
 }
 
 MainClickPanelData GameManager::GetPlayerMianClickData() {
@@ -52,6 +73,7 @@ MainClickPanelData GameManager::ChangeChooseVegetable(int32_t vegetableNum) {
   engine::Log::Warning("clickMaxValue:" + std::to_string(value));
   MainClickPanelData data;
   data.clickMaxValue = value;
+  if (MainClickPanel* kitchen = mianClickPanel.Get()) kitchen->StartSet(data);
   return data;
 }
 

@@ -10,6 +10,12 @@
 #include "config/design_types.h"
 #include "core/player_manager.h"
 #include "core/singleton.h"
+#include "kitchen/main_click_panel.h"
+#include "kitchen/main_lable.h"
+#include "kitchen/mian_controller.h"
+#include "kitchen/show_particle.h"
+#include "fight/change_panel.h"
+#include "fight/normal_change.h"
 #include "platform/prefab.h"
 #include "platform/transform.h"
 
@@ -22,9 +28,28 @@ class GameManager final : public Marrowfield::Singleton<GameManager> {
   // Set in the scene, or else the CfgManager on the manager's own object.
   engine::Ref<CfgManager> cfgManager;
   ImgManager* imgManager = nullptr;  // made on the first frame; the engine's one lookup
+  // Set in the scene, or else the one the scene holds: the kitchen panel.
+  engine::Ref<MainClickPanel> mianClickPanel;
+  // Set in the scene, or else the one the scene holds: the tab bar and the top bar.
+  engine::Ref<MianController> mianController;
+  engine::Ref<MainLable> mainLable;
+  // Set in the scene, or else the one the scene holds: the challenge menu and its level detail
+  // (the detail is initialised by the menu).
+  engine::Ref<::ChangePanel> ChangePanel;
+  engine::Ref<::NormalChange> NormalChange;
+  // Set in the scene, or else the Particle on the manager's object, or else the scene's: reward particles.
+  engine::Ref<Particle> particle;
   VegetableData chooseVegetable;
 
-  static void Describe(engine::FieldList<GameManager>& f) { f.Field("cfgManager", &GameManager::cfgManager); }
+  static void Describe(engine::FieldList<GameManager>& f) {
+    f.Field("cfgManager", &GameManager::cfgManager)
+        .Field("mianClickPanel", &GameManager::mianClickPanel)
+        .Field("mianController", &GameManager::mianController)
+        .Field("mainLable", &GameManager::mainLable)
+        .Field("ChangePanel", &GameManager::ChangePanel)
+        .Field("NormalChange", &GameManager::NormalChange)
+        .Field("particle", &GameManager::particle);
+  }
   std::string_view TypeName() const override { return "GameManager"; }
 
   // The stamina recovery on the manager's own object.
@@ -39,7 +64,7 @@ class GameManager final : public Marrowfield::Singleton<GameManager> {
   // The tap parameters of the player's four upgrade levels.
   MainClickPanelData GetPlayerMianClickData();
   // The ingredient grade chosen in the choice panel: the progress a piece takes is grade × 100.
-  // Gives the record handed to the kitchen (every other field 0).
+  // Hands the kitchen a record with only that maximum set (every other field 0) and returns it.
   MainClickPanelData ChangeChooseVegetable(int32_t vegetableNum);
 
   // Why the first frame stopped before the game could start ("" while all is well): broken

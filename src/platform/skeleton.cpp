@@ -284,7 +284,8 @@ void SkeletonAnimation::Describe(FieldList<SkeletonAnimation>& f) {
       .Field("startingAnimation", &SkeletonAnimation::startingAnimation)
       .Field("startingLoop", &SkeletonAnimation::startingLoop)
       .Field("timeScale", &SkeletonAnimation::timeScale)
-      .Field("unscaledTime", &SkeletonAnimation::unscaledTime);
+      .Field("unscaledTime", &SkeletonAnimation::unscaledTime)
+      .Field("material", &SkeletonAnimation::material);
 }
 
 void SkeletonAnimation::Awake() { Initialize(false); }

@@ -40,6 +40,7 @@
 #include "platform/prefab.h"
 #include "platform/resource_field.h"
 #include "platform/resources.h"
+#include "platform/sprite.h"
 #include "platform/tween.h"
 
 namespace engine {
@@ -133,6 +134,8 @@ class SkeletonAnimation final : public Component {
   bool startingLoop = true;
   float timeScale = 1;
   bool unscaledTime = false;  // count real frame time instead of game time
+  // What the front-end draws the parts with ("_FillPhase" flashes them white); absent: plain.
+  std::shared_ptr<Material> material;  // "material": a resource path
 
   // ---- notifications (the entry is a copy taken when the notification is raised) ----
   Action<const TrackEntry&> Start;     // a clip begins on a track

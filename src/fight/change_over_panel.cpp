@@ -1,0 +1,201 @@
+#include "fight/change_over_panel.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "audio/audio_manager.h"
+#include "core/game_manager.h"
+#include "fight/actor_parent.h"
+#include "fight/fight_canvas.h"
+#include "fight/stars_parent.h"
+#include "kitchen/img_manager.h"
+#include "platform/log.h"
+#include "ui/base_button.h"
+#include "ui/base_text.h"
+#include "ui/show_item.h"
+
+
+void ChangeOverPanel::Describe(engine::FieldList<ChangeOverPanel>& f) {
+    f.Field("game1", &ChangeOverPanel::game1)
+        .Field("FoodItemParent", &ChangeOverPanel::FoodItemParent)
+        .Field("stars", &ChangeOverPanel::stars);
+}
+
+namespace {
+
+bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
+
+void PlayAudio(const char* name) {
+  if (auto* audio = Marrowfield::AudioManager::Instance()) audio->PlayAudio(name);
+}
+
+// The item slot's picture is its first child; its count or name is the first text under it.
+void FillSlot(engine::GameObject& slot, std::shared_ptr<const engine::Sprite> picture, const std::string& text,
+              BaseText** label) {
+  slot.SetActive(true);
+  ImgManager* images = ImgManager::Shared();
+  if (auto* frame = slot.GetComponent<engine::Image>(); frame != nullptr && images != nullptr)
+    frame->sprite(images->GetLevelSprite(ShowItem::AwardData::AwardLevel::normal));
+  if (engine::GameObject* first = slot.GetChild(0))
+    if (auto* image = first->GetComponent<engine::Image>()) image->sprite(std::move(picture));
+  BaseText* found = slot.GetComponentInChildren<BaseText>(true);
+  if (found == nullptr)
+    if (auto* plain = slot.GetComponentInChildren<engine::Text>(true)) found = plain->gameObject().AddComponent<BaseText>();
+  if (found != nullptr) found->SetText(text);
+  if (label != nullptr) *label = found;
+}
+
+}  // namespace
+
+::FigthManager* ChangeOverPanel::FigthManager() const {
+  ::FightCanvas* screen = FightCanvas.Get();
+  return screen != nullptr ? screen->figthManager.get() : nullptr;
+}
+
+void ChangeOverPanel::Init() {
+  BasePanel::Init();
+  FightCanvas = engine::GameObject::FindObjectOfType<::FightCanvas>(true);
+  ActorParent = engine::GameObject::FindObjectOfType<::ActorParent>(true);
+}
+
+void ChangeOverPanel::FindChild() {
+  BasePanel::FindChild();
+  for (const auto& ref : AllChild) {
+    engine::GameObject* go = ref.Get();
+    if (go == nullptr) continue;
+    if (go->name() == "Victory") victory = go;
+    if (go->name() == "Defeat") defeat = go;
+  }
+}
+
+void ChangeOverPanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
+  if (btn == nullptr) return;
+  if (StartsWith(name, "ReStart")) {
+    reStart = btn;
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::ReStart));
+  } else if (StartsWith(name, "ResStart")) {
+    resStart = btn;
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::ReStart));
+  } else if (StartsWith(name, "Back")) {
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::Back));
+  } else if (StartsWith(name, "NextLevel")) {
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::NextLevel));
+  } else if (StartsWith(name, "Triple")) {
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::Triple));
+  }
+}
+
+void ChangeOverPanel::TextSetString(const std::string& name, BaseText* btx) {
+  if (StartsWith(name, "PassExp")) passExpGo = btx;
+  if (StartsWith(name, "PassGold")) passGoldGo = btx;
+}
+
+void ChangeOverPanel::ShowOutcome(bool isVictory) {
+  if (engine::GameObject* go = victory.Get()) go->SetActive(isVictory);
+  if (engine::GameObject* go = defeat.Get()) go->SetActive(!isVictory);
+}
+
+void ChangeOverPanel::PanelSet(bool isVictory, int32_t UnLockID) {
+  ShowOutcome(isVictory);
+  if (!isVictory) {
+    PlayAudio("Defeat");
+    return;
+  }
+  if (engine::GameObject* go = game1.Get()) go->SetActive(true);
+  if (BaseButton* btn = reStart.Get())
+    if (engine::GameObject* group = btn->gameObject().parent()) group->SetActive(false);
+  PlayAudio("Victory");
+  ShowEnumFood(UnLockID);
+}
+
+void ChangeOverPanel::PanelSet(bool isVictory, const std::vector<AwardFood>& data) {
+  ShowOutcome(isVictory);
+  if (!isVictory) {
+    PlayAudio("Defeat");
+    return;
+  }
+  if (BaseButton* btn = reStart.Get())
+    if (engine::GameObject* group = btn->gameObject().parent()) group->SetActive(true);
+  if (engine::GameObject* go = game1.Get()) go->SetActive(false);
+  PlayAudio("Victory");
+  ShowFoods(data);
+}
+
+void ChangeOverPanel::ShowEnumFood(int32_t EnumID) {
+  engine::GameObject* row = FoodItemParent.Get();
+  if (row == nullptr) return;
+  for (const auto& child : row->children()) child->SetActive(false);
+  engine::GameObject* slot = row->GetChild(0);
+  if (slot == nullptr) return;
+  ImgManager* images = ImgManager::Shared();
+  std::string name;
+  if (GameManager* gm = GameManager::Instance(); gm != nullptr && gm->cfgManager)
+    if (auto dish = gm->cfgManager->GetFoodEnumData(EnumID)) name = dish->EnumName;
+  FillSlot(*slot, images != nullptr ? images->GetEnumSprite(EnumID) : nullptr, name, nullptr);
+}
+
+void ChangeOverPanel::ShowFoods(const std::vector<AwardFood>& data) {
+  icons.clear();
+  engine::GameObject* row = FoodItemParent.Get();
+  if (row == nullptr) return;
+  for (const auto& child : row->children()) child->SetActive(false);
+  ImgManager* images = ImgManager::Shared();
+  // More pieces than slots: the row shows what fits.
+  const std::size_t count = std::min(data.size(), row->childCount());
+  for (std::size_t i = 0; i < count; ++i) {
+    engine::GameObject* slot = row->GetChild(i);
+    BaseText* label = nullptr;
+    FillSlot(*slot, images != nullptr ? images->GetFoodSprite(data[i].FoodID) : nullptr, std::to_string(data[i].minNum),
+             &label);
+    EnumPanel::FoodIcon icon;
+    icon.foodID = data[i].FoodID;
+    icon.text = label;
+    icon.trans = slot;
+    icons.push_back(icon);
+  }
+}
+
+void ChangeOverPanel::EnableStar(int32_t star) {
+  if (StarsParent* row = stars.Get()) row->SetStarsEnable(star);
+}
+
+void ChangeOverPanel::SetPassAward(int32_t passGold, int32_t passExp) {
+  engine::Log::Error(fmt::format("SetPassGold:{0},PassExp:{1}", passGold, passExp));
+  if (!passExpGo) engine::Log::Error("passExpGo == null");
+  if (!passGoldGo) engine::Log::Error("passGoldGo == null");
+  const std::string expName = passExpGo ? passExpGo->gameObject().name() : "null";
+  const std::string goldName = passGoldGo ? passGoldGo->gameObject().name() : "null";
+  engine::Log::Warning(expName + "," + goldName);
+  if (BaseText* exp = passExpGo.Get(); exp != nullptr && passExp > 0) {
+    if (engine::GameObject* parent = exp->gameObject().parent()) parent->SetActive(true);
+    exp->SetNumber(passExp);
+  }
+  if (BaseText* gold = passGoldGo.Get()) gold->SetNumber(passGold);
+}
+
+void ChangeOverPanel::DestroyPanel() { engine::Destroy(&gameObject()); }
+
+void ChangeOverPanel::ReStart() {
+  if (::FightCanvas* screen = FightCanvas.Get()) screen->ReStart();
+  DestroyPanel();
+}
+
+void ChangeOverPanel::Back() {
+  engine::Log::Warning("返回主场景");
+  ExitPanel();
+}
+
+void ChangeOverPanel::ExitPanel() {
+  if (::FightCanvas* screen = FightCanvas.Get()) screen->Exit();
+  DestroyPanel();
+}
+
+void ChangeOverPanel::NextLevel() {
+  engine::Log::Warning("下一关");
+  ::FightCanvas* screen = FightCanvas.Get();
+  if (screen != nullptr && screen->NextLevel()) DestroyPanel();
+}
+
+// A tripled reward is not part of the game yet.
+void ChangeOverPanel::Triple() {}

@@ -1,0 +1,47 @@
+// Makes a fighter's health label from "Prefab/Go/HeathTable" on the overlay layer and keeps it
+// above the fighter's label node every frame.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/object.h"
+#include "platform/prefab.h"
+#include "platform/transform.h"
+
+class Progess;
+class HeathLable;
+
+class EnemyState : public engine::Component {
+ public:
+  static constexpr std::string_view LablePath = "Prefab/Go/HeathTable";
+  // How far above the label node the label stands, in canvas units.
+  static constexpr float LableRise = 100;
+
+  static void Describe(engine::FieldList<EnemyState>& f) {
+    f.Field("HPLableTrans", &EnemyState::HPLableTrans).Field("IsPlayer", &EnemyState::IsPlayer);
+  }
+  std::string_view TypeName() const override { return "EnemyState"; }
+
+  std::shared_ptr<const engine::Prefab> HP_imageTemplate;
+  engine::Ref<engine::GameObject> HP_imageClone;  // the fighter's label
+  engine::Ref<engine::RectTransform> HP_Parent;   // the overlay layer
+  glm::vec3 EnemySceenPosition{0};
+  engine::Ref<Progess> progess;
+  engine::Ref<engine::Transform> HPLableTrans;  // the node the label follows
+  bool IsPlayer = false;
+
+  // The label's component (absent before Awake or after the label is gone).
+  HeathLable* Lable() const;
+
+ protected:
+  // The label is made as soon as the fighter exists, so that the fighter's Init finds it.
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  glm::vec3 LablePosition() const;
+};

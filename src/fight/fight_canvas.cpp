@@ -1,0 +1,464 @@
+#include "fight/fight_canvas.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "core/game_manager.h"
+#include "fight/actor_parent.h"
+#include "fight/button_state.h"
+#include "fight/change_over_panel.h"
+#include "fight/figth_manager.h"
+#include "fight/skill_button.h"
+#include "kitchen/img_manager.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "ui/base_button.h"
+#include "ui/base_text.h"
+#include "ui/panel.h"
+#include "ui/player_info_panel.h"
+#include "util/delay_action.h"
+
+using FigthStateEnum = FigthManager::FigthStateEnum;
+using SkillNotarize = Monster::SkillNotarize;
+
+
+void FightCanvas::Describe(engine::FieldList<FightCanvas>& f) {
+    f.Field("actorParent", &FightCanvas::actorParent);
+}
+
+namespace {
+
+bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
+
+GameManager* Game() { return GameManager::Instance(); }
+
+CfgManager* Cfg() {
+  GameManager* gm = Game();
+  return gm != nullptr ? gm->cfgManager.Get() : nullptr;
+}
+
+PlayerManager* Player() {
+  GameManager* gm = Game();
+  return gm != nullptr ? gm->playerManager.get() : nullptr;
+}
+
+bool HasMonsters(ChangeType type, int32_t level) {
+  CfgManager* cfg = Cfg();
+  if (cfg == nullptr) return false;
+  const std::optional<MonsterList> monsters = cfg->GetMonsterData(type, level);
+  return monsters.has_value() && !monsters->empty();
+}
+
+ChangeOverPanel* OpenResult() {
+  GameManager* gm = Game();
+  engine::RectTransform* layer = gm != nullptr ? gm->OverCanvas() : nullptr;
+  engine::GameObject* go = layer != nullptr ? Panel::ShowPanel(layer, PanelType::ChangeOverPanel) : nullptr;
+  ChangeOverPanel* panel = go != nullptr ? go->GetComponent<ChangeOverPanel>() : nullptr;
+  if (panel == nullptr) {
+    engine::Log::Error("ChangeOverPanel: the result panel could not be opened");
+    return nullptr;
+  }
+  panel->Init();
+  return panel;
+}
+
+}  // namespace
+
+FightCanvas::FightCanvas() = default;
+FightCanvas::~FightCanvas() = default;
+
+SaveData& FightCanvas::Speed() {
+  if (!_Speed) _Speed = std::make_unique<SaveData>(std::string(SpeedKey), 1);
+  return *_Speed;
+}
+
+// ---- binding ---------------------------------------------------------------------------------
+
+void FightCanvas::TextSetString(const std::string& name, BaseText* btx) {
+  if (btx == nullptr) return;
+  if (StartsWith(name, SpeedString)) {
+    speedText = btx;
+    btx->SetText("X" + std::to_string(Speed().Data()));
+  } else if (StartsWith(name, LevelString)) {
+    levelText = btx;
+  } else if (StartsWith(name, BasedString)) {
+    basedText = btx;
+  }
+}
+
+void FightCanvas::ButtonBindAction(const std::string& name, BaseButton* btn) {
+  BasePanel::ButtonBindAction(name, btn);
+  if (btn == nullptr) return;
+  if (StartsWith(name, SettingString)) {
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::SettingFunc));
+  } else if (StartsWith(name, SkipString)) {
+    skipBtn = btn;
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::SkipFunc));
+  } else if (StartsWith(name, "NormalAttack")) {
+    normalAttack = btn;
+  } else if (StartsWith(name, "ASkill")) {
+    ASkill = btn;
+  } else if (StartsWith(name, "BSkill")) {
+    BSkill = btn;
+  } else if (StartsWith(name, "CSkill")) {
+    CSkill = btn;
+  } else if (StartsWith(name, SpeedString)) {
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::GameSpeed));
+    StartGameSpeed();
+  } else if (StartsWith(name, AutoString)) {
+    autoBtn = btn;
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::AutoToggle));
+  }
+}
+
+// ---- a fight ---------------------------------------------------------------------------------
+
+void FightCanvas::DestroyActor() {
+  if (ActorParent* old = actor.Get()) {
+    // Hidden at once so that nothing of the old fight is seen or hit before it is gone.
+    old->gameObject().SetActive(false);
+    engine::Destroy(&old->gameObject());
+  }
+  actor.Reset();
+}
+
+bool FightCanvas::Init(std::shared_ptr<ChangeItemData> data) {
+  StopAllSequences();
+  SetPressable(skipBtn.Get(), true);
+  ChooseSkill.Clear();
+
+  figthManager = std::make_unique<::FigthManager>();
+  figthManager->Init(this);
+  ::FigthManager* manager = figthManager.get();
+  const uint64_t fight = ++fightSerial_;
+
+  changeItemData = std::move(data);
+  if (!changeItemData) changeItemData = std::make_shared<ChangeItemData>();
+  ChangeItemData& record = *changeItemData;
+  engine::Log::Warning(fmt::format("打开挑战：{0},等级：{1}", EnumName(record.changeType), record.Level));
+  if (BaseText* t = levelText.Get()) t->SetText(record.Detile.value_or("关卡") + std::to_string(record.Level));
+  StartGameSpeed();
+  StartSequence(Marrowfield::DelayAction::DelayFunc(StartDelay, [this] { StartFunc(); }));
+
+  // A fight never shares its arena with the one before.
+  DestroyActor();
+  ActorParent* templ = actorParent.Get();
+  if (templ == nullptr) {
+    engine::Log::Error("InitMonster:False");
+    return false;
+  }
+  engine::GameObject* copy = engine::Instantiate(templ->gameObject(), templ->gameObject().parent());
+  actor = copy != nullptr ? copy->GetComponent<ActorParent>() : nullptr;
+  ActorParent* arena = actor.Get();
+  if (arena == nullptr) {
+    engine::Log::Error("InitMonster:False");
+    return false;
+  }
+  copy->name(templ->gameObject().name() + "(Clone)");
+  arena->Show();
+  arena->Init();
+  const bool placed = arena->Init(record.changeType, record.Level, [this, fight] {
+    engine::Log::Warning("怪物死亡回调");
+    // A unit of an earlier fight has no say in this one.
+    if (fight == fightSerial_ && figthManager) figthManager->MonsterDeath();
+  });
+  SkillFuncBind(arena->playerMonster.Get());
+  if (!placed) {
+    engine::Log::Error("InitMonster:False");
+    return false;
+  }
+
+  manager->ChangeSkillFuncAdd([this] { ChangeSkillFunc(); });
+  manager->FightFuncAdd([this] { FightFunc(); });
+  manager->NextBorntFuncAdd([this](int32_t based) { NewMethod(based); });
+  manager->VictoryFuncAdd([this] { Victory(); });
+  manager->DefeatFuncAdd([this] { Defeat(); });
+  manager->ChangeType = record.changeType;
+
+  manager->FigthState(FigthStateEnum::None);
+  manager->FigthState(FigthStateEnum::ReStart);
+  manager->FigthState(FigthStateEnum::WiatStart);
+  FightFunc();
+  StartSequence(Marrowfield::DelayAction::DelayFunc(AutoDelay, [this] {
+    FightFunc();
+    if (BaseButton* btn = autoBtn.Get()) btn->OnClick();
+  }));
+  return true;
+}
+
+void FightCanvas::StartFunc() {
+  if (figthManager && figthManager->FigthState() == FigthStateEnum::WiatStart)
+    figthManager->FigthState(FigthStateEnum::WaitChooseSkill);
+}
+
+void FightCanvas::DataInit() {
+  if (BaseText* t = levelText.Get(); t != nullptr && changeItemData)
+    t->SetText(changeItemData->Detile.value_or("") + std::to_string(changeItemData->Level));
+  SetAutoLook(false);
+  UpData();
+}
+
+void FightCanvas::UpData() {
+  UpdataSkill();
+  if (BaseText* t = basedText.Get()) t->SetText("回合1");
+  SetAutoLook(false);
+}
+
+// ---- action buttons --------------------------------------------------------------------------
+
+void FightCanvas::SkillRemove() {
+  engine::Log::Warning("技能清除");
+  if (BaseButton* btn = normalAttack.Get()) btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::NormalAttackFunc));
+  if (BaseButton* btn = ASkill.Get()) btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::ASkillFunc));
+  if (BaseButton* btn = BSkill.Get()) btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::BSkillFunc));
+  if (BaseButton* btn = CSkill.Get()) btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::CSkillFunc));
+}
+
+void FightCanvas::SkillFuncBind(Monster* data) {
+  SkillRemove();
+  engine::Log::Warning("技能绑定");
+  a = dynamic_cast<SkillButton*>(ASkill.Get());
+  b = dynamic_cast<SkillButton*>(BSkill.Get());
+  c = dynamic_cast<SkillButton*>(CSkill.Get());
+  if (BaseButton* btn = normalAttack.Get()) btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::NormalAttackFunc));
+  for (const engine::Ref<SkillButton>* view : {&a, &b, &c})
+    if (SkillButton* s = view->Get()) s->Lock();
+  if (data == nullptr) return;
+  const std::array<engine::Ref<SkillButton>*, 3> views{&a, &b, &c};
+  const std::array<void (FightCanvas::*)(), 3> presses{&FightCanvas::ASkillFunc, &FightCanvas::BSkillFunc,
+                                                       &FightCanvas::CSkillFunc};
+  const std::size_t count = std::min<std::size_t>(3, data->skills.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    SkillButton* view = views[i]->Get();
+    if (view == nullptr) continue;
+    view->UnLock();
+    int32_t design = 0;
+    if (data->thisMonsterData != nullptr && i < data->thisMonsterData->skills.size())
+      design = data->thisMonsterData->skills[i].SkillCD;
+    view->SetMaxCd(design);
+    view->gameObject().SetActive(true);
+    // The button wears the picture of the skill it fires.
+    if (engine::GameObject* icon = view->gameObject().FindChild("Icon"))
+      if (auto* image = icon->GetComponent<engine::Image>(); image != nullptr && ImgManager::Shared() != nullptr)
+        if (auto sprite = ImgManager::Shared()->GetSkillSprite(data->skills[i].SkillID)) image->sprite(sprite);
+    view->OnClickAdd(engine::Callback<>::Bind(this, presses[i]));
+  }
+}
+
+void FightCanvas::UpdataSkill() {
+  ActorParent* arena = actor.Get();
+  Monster* player = arena != nullptr ? arena->playerMonster.Get() : nullptr;
+  if (player == nullptr) return;
+  const auto& skills = player->skills;
+  engine::Log::Warning(std::to_string(skills.size()));
+  const std::size_t count = std::min<std::size_t>(3, skills.size());
+  for (std::size_t i = 0; i < count; ++i) engine::Log::Info(skills[i].ToString());
+  const auto cd = [&](std::size_t i) { return i < skills.size() ? skills[i].SkillCD : 0; };
+  engine::Log::Info(fmt::format("更新技能CD如下：\n技能A：CD:{0},技能B：CD{1}，技能C：CD{2}", cd(0), cd(1), cd(2)));
+  const std::array<engine::Ref<SkillButton>*, 3> views{&a, &b, &c};
+  for (std::size_t i = 0; i < count; ++i)
+    if (SkillButton* view = views[i]->Get()) view->SetCD(skills[i].SkillCD);
+}
+
+void FightCanvas::Choose(SkillNotarize id) {
+  chooseSkillID_ = id;
+  ChooseSkill.Raise();
+}
+
+void FightCanvas::NormalAttackFunc() { Choose(SkillNotarize::NormalAttack); }
+void FightCanvas::ASkillFunc() { Choose(SkillNotarize::ASkill); }
+void FightCanvas::BSkillFunc() { Choose(SkillNotarize::BSkill); }
+void FightCanvas::CSkillFunc() { Choose(SkillNotarize::CSkill); }
+
+void FightCanvas::ChooseSkillFunc() {
+  engine::Log::Warning(fmt::format("选择了技能：{0}", EnumName(chooseSkillID_)));
+  if (!figthManager) return;
+  figthManager->PlayerChooseSkillID(chooseSkillID_);
+  figthManager->FigthState(FigthStateEnum::StartFight);
+}
+
+// ---- the manager's callbacks -----------------------------------------------------------------
+
+void FightCanvas::ChangeSkillFunc() {
+  engine::Log::Warning("UI限制取消");
+  ChooseSkill.Clear();
+  ChooseSkill.Add(engine::Callback<>::Bind(this, &FightCanvas::ChooseSkillFunc));
+}
+
+void FightCanvas::FightFunc() {
+  engine::Log::Warning("UI限制");
+  ChooseSkill.Clear();
+}
+
+void FightCanvas::NewMethod(int32_t based) {
+  if (BaseText* t = basedText.Get()) t->SetText("回合" + std::to_string(based));
+  engine::Log::Warning("回合数：" + std::to_string(based));
+}
+
+// ---- controls --------------------------------------------------------------------------------
+
+// The toggle's first child shows "on", its second "off".
+void FightCanvas::SetAutoLook(bool on) {
+  BaseButton* btn = autoBtn.Get();
+  if (btn == nullptr) return;
+  engine::GameObject& go = btn->gameObject();
+  if (engine::GameObject* first = go.GetChild(0)) first->SetActive(on);
+  if (engine::GameObject* second = go.GetChild(1)) second->SetActive(!on);
+}
+
+bool FightCanvas::AutoLookOn() const {
+  BaseButton* btn = autoBtn.Get();
+  engine::GameObject* first = btn != nullptr ? btn->gameObject().GetChild(0) : nullptr;
+  return first != nullptr && first->activeSelf();
+}
+
+void FightCanvas::AutoToggle() {
+  BaseButton* btn = autoBtn.Get();
+  if (btn == nullptr) return;
+  engine::GameObject& go = btn->gameObject();
+  engine::GameObject* first = go.GetChild(0);
+  engine::GameObject* second = go.GetChild(1);
+  if (first != nullptr) first->SetActive(!first->activeSelf());
+  if (second != nullptr) second->SetActive(!second->activeSelf());
+  if (AutoLookOn()) {
+    AutoFunc();
+  } else {
+    OffAuto();
+  }
+}
+
+void FightCanvas::AutoFunc() {
+  if (figthManager) figthManager->FigthState(FigthStateEnum::AutoFight);
+}
+
+void FightCanvas::OffAuto() {
+  if (figthManager) figthManager->FigthState(FigthStateEnum::OffAuto);
+}
+
+void FightCanvas::SkipFunc() {
+  SetPressable(skipBtn.Get(), false);
+  if (!figthManager) return;
+  figthManager->FigthState(FigthStateEnum::OffAuto);
+  figthManager->FigthState(FigthStateEnum::SkipFiaght);
+}
+
+void FightCanvas::GameSpeed() {
+  int32_t speed = Speed().Data();
+  if (speed == 1) {
+    speed = 2;
+  } else if (speed == 2) {
+    speed = 3;
+  } else if (speed == 3) {
+    speed = 1;
+  }
+  Speed().Data(speed);
+  StartGameSpeed();
+}
+
+void FightCanvas::StartGameSpeed() {
+  const int32_t speed = Speed().Data();
+  engine::Time::timeScale(TimeScaleOf(speed));
+  if (BaseText* t = speedText.Get()) t->SetText("X" + std::to_string(speed));
+}
+
+void FightCanvas::SettingFunc() {
+  GameManager* gm = Game();
+  engine::RectTransform* layer = gm != nullptr ? gm->OverCanvas() : nullptr;
+  engine::GameObject* go = layer != nullptr ? Panel::ShowPanel(layer, PanelType::PlayerInfoPanel) : nullptr;
+  PlayerInfoPanel* settings = go != nullptr ? go->GetComponent<PlayerInfoPanel>() : nullptr;
+  if (settings == nullptr) return;
+  settings->Init();
+  engine::Ref<FightCanvas> self(this);
+  settings->ExitActionAdd([self] {
+    if (FightCanvas* screen = self.Get()) screen->Exit();
+  });
+}
+
+// ---- leaving and going on --------------------------------------------------------------------
+
+void FightCanvas::Exit() {
+  DestroyActor();
+  engine::Time::timeScale(1);
+  if (OnExit) OnExit();
+  StopAllSequences();
+  gameObject().SetActive(false);
+}
+
+void FightCanvas::OnDisable() {
+  BasePanel::OnDisable();
+  // However the screen goes away, the game outside it runs at normal speed.
+  engine::Time::timeScale(1);
+}
+
+void FightCanvas::ReStart() {
+  DestroyActor();
+  Init(changeItemData);
+  UpData();
+}
+
+bool FightCanvas::NextLevel() {
+  if (!changeItemData) return false;
+  ChangeItemData& record = *changeItemData;
+  record.Level += 1;
+  if (HasMonsters(record.changeType, record.Level)) {
+    DestroyActor();
+    if (Init(changeItemData)) {
+      UpData();
+      return true;
+    }
+    return false;
+  }
+  Panel::ShowTip("暂未开放");
+  record.Level -= 1;
+  return false;
+}
+
+// ---- the end of a fight ----------------------------------------------------------------------
+
+void FightCanvas::Defeat() {
+  if (ChangeOverPanel* panel = OpenResult()) panel->PanelSet(false, 0);
+}
+
+void FightCanvas::Victory() {
+  ChangeOverPanel* panel = OpenResult();
+  CfgManager* cfg = Cfg();
+  PlayerManager* player = Player();
+  if (!changeItemData || cfg == nullptr || player == nullptr) return;
+  const int32_t level = changeItemData->Level;
+  switch (changeItemData->changeType) {
+    case ChangeType::FoodEnum: {
+      const int32_t unlock = cfg->GetGatherAward(level);
+      if (panel != nullptr) panel->PanelSet(true, unlock);
+      engine::Log::Error("通关奖励：解锁菜谱：" + std::to_string(unlock));
+      player->FoodEnumAdd(unlock);
+      player->PlayerGoldAdd(cfg->GetGatherGold(level));
+      player->PlayerGatherLevelUp(level);
+      break;
+    }
+    case ChangeType::Food: {
+      const std::shared_ptr<const AwardList> awards = cfg->GetKnifeAward(level);
+      if (awards == nullptr) {
+        engine::Log::Error("lockData==null");
+        return;
+      }
+      std::vector<AwardFood> rolled;
+      std::string text = "AwardFood:\n";
+      for (const AwardFood& award : *awards) {
+        AwardFood got;
+        got.FoodID = award.FoodID;
+        got.minNum = award.maxNum > award.minNum ? engine::Random::Range(award.minNum, award.maxNum) : award.minNum;
+        text += fmt::format("FoodID:{0}, NUM: {1}\n", got.FoodID, got.minNum);
+        rolled.push_back(got);
+      }
+      engine::Log::Error("通关奖励：" + text);
+      if (panel != nullptr) panel->PanelSet(true, rolled);
+      player->BagFoodAdd(rolled);
+      player->PlayerGoldAdd(cfg->GetKnifeGold(level));
+      player->PlayerKnifeLevelUp(level);
+      break;
+    }
+  }
+}

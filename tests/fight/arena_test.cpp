@@ -1,0 +1,122 @@
+// The arena line-up: where a level's enemies stand, the substitutes, and the player's target.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fight/enemy_state.h"
+#include "fight/heath_lable.h"
+#include "kitchen/progress.h"
+#include "screen_fixture.h"
+
+namespace fight_test {
+namespace {
+
+class Arena : public FightScene {
+ protected:
+  // A fresh copy of the template, set up the way the fight screen does.
+  ActorParent* Copy() {
+    fight()->gameObject().SetActive(true);
+    ActorParent* templ = fight()->actorParent.Get();
+    engine::GameObject* go = engine::Instantiate(templ->gameObject(), templ->gameObject().parent());
+    auto* copy = go->GetComponent<ActorParent>();
+    copy->Show();
+    copy->Init();
+    return copy;
+  }
+  MonsterList Records(std::initializer_list<int32_t> levels) {
+    MonsterList list;
+    for (int32_t level : levels) {
+      const auto one = cfg().GetMonsterData(ChangeType::Food, level);
+      list.push_back(one->front());
+    }
+    return list;
+  }
+  static bool Visible(const engine::Ref<Monster>& m) { return m && m->gameObject().activeInHierarchy(); }
+};
+
+TEST_F(Arena, EnemiesArePlacedByTheirCount) {
+  const struct {
+    std::initializer_list<int32_t> levels;
+    bool a, b, c;
+    std::size_t queued;
+  } cases[] = {
+      {{1}, true, false, false, 0},
+      {{1, 2}, false, true, true, 0},
+      {{1, 2, 4}, true, true, true, 0},
+      {{1, 2, 4, 5, 8}, true, true, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels.size());
+    ActorParent* arena = Copy();
+    const MonsterList list = Records(c.levels);
+    ASSERT_TRUE(arena->MonsterInit(list, {}));
+    EXPECT_EQ(Visible(arena->monsterA), c.a);
+    EXPECT_EQ(Visible(arena->monsterB), c.b);
+    EXPECT_EQ(Visible(arena->monsterC), c.c);
+    EXPECT_EQ(arena->monsterQueue.size(), c.queued);
+    // The enemies take the records in order: A first, else B.
+    Monster* first = arena->enemy.front().Get();
+    EXPECT_EQ(first, c.a ? arena->monsterA.Get() : arena->monsterB.Get());
+    EXPECT_EQ(first->thisMonsterData->MonsterID, list.front()->MonsterID);
+    EXPECT_EQ(first->heath, list.front()->heath);
+    if (c.queued > 0) {
+      EXPECT_EQ(arena->monsterQueue.back(), list.back());
+    }
+    engine::Destroy(&arena->gameObject());
+    t->RunFrame();
+  }
+}
+
+TEST_F(Arena, ThePlayerAimsAtTheFirstLivingEnemy) {
+  ActorParent* arena = Copy();
+  ASSERT_TRUE(arena->MonsterInit(Records({1, 2}), {}));
+  EXPECT_EQ(arena->GetEnemyMonster(), arena->monsterB.Get());
+  arena->monsterB->heath = 0;
+  EXPECT_EQ(arena->GetEnemyMonster(), arena->monsterC.Get());
+  arena->monsterC->heath = 0;
+  EXPECT_EQ(arena->GetEnemyMonster(), nullptr);
+}
+
+TEST_F(Arena, ALevelWithoutDataIsRefusedWithATip) {
+  ActorParent* arena = Copy();
+  EXPECT_FALSE(arena->Init(ChangeType::Food, 999, {}));
+  EXPECT_THAT(Tips(), ::testing::Contains("暂未开放"));
+  // The player's unit was prepared all the same.
+  EXPECT_TRUE(arena->playerMonster->IsPlayer);
+  EXPECT_TRUE(arena->enemy.empty());
+}
+
+TEST_F(Arena, EveryUnitHasItsHealthLabelOnTheOverlayAndLosesItWithTheArena) {
+  ActorParent* arena = Copy();
+  ASSERT_TRUE(arena->Init(ChangeType::Food, 1, {}));
+  engine::GameObject* overlay = At("OverCanvas");
+  std::vector<engine::Ref<engine::GameObject>> labels;
+  for (const engine::Ref<Monster>* m : {&arena->playerMonster, &arena->monsterA}) {
+    auto* state = (*m)->GetComponent<EnemyState>();
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->HP_imageClone);
+    EXPECT_EQ(state->HP_imageClone->parent(), overlay);
+    labels.emplace_back(state->HP_imageClone.Get());
+  }
+  t->RunFrame();
+  // Above the unit's label node, and following it.
+  auto* player = arena->playerMonster->GetComponent<EnemyState>();
+  const glm::vec3 node = player->HPLableTrans->position();
+  EXPECT_NEAR(player->HP_imageClone->transform().position().x, node.x, 0.01f);
+  EXPECT_NEAR(player->HP_imageClone->transform().position().y, node.y + 100, 0.01f);
+  // The player's label is green, an enemy's red, each showing its health.
+  auto* mine = labels[0]->GetComponent<HeathLable>();
+  EXPECT_EQ(mine->LableBG->color(), engine::Color(16 / 255.0f, 195 / 255.0f, 75 / 255.0f, 1));
+  EXPECT_EQ(mine->mask->fillOrigin(), 1);
+  auto* theirs = labels[1]->GetComponent<HeathLable>();
+  EXPECT_EQ(theirs->LableBG->color(), engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(theirs->mask->fillOrigin(), 0);
+  const int32_t hp = arena->monsterA->heath;
+  EXPECT_EQ(theirs->progress->tmp()->text(), std::to_string(hp) + "/" + std::to_string(hp));
+
+  engine::Destroy(&arena->gameObject());
+  t->RunFrame();
+  for (const auto& label : labels) EXPECT_FALSE(label);
+}
+
+}  // namespace
+}  // namespace fight_test

@@ -1,0 +1,151 @@
+// The challenge menu and the level detail, on the shipped scene.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fight/change_choose_item.h"
+#include "platform/ui_controls.h"
+#include "platform/ui_effects.h"
+#include "screen_fixture.h"
+#include "ui/show_item.h"
+
+namespace fight_test {
+namespace {
+
+using engine::LogLevel;
+
+std::string Entry(char letter, const char* child) { return std::string(kMenu) + "/Menu/" + letter + "Change/" + child; }
+bool Greyed(char letter) {
+  engine::GameObject* card = FightScene::At(std::string(kMenu) + "/Menu/" + letter + "Change");
+  auto* grey = card != nullptr ? card->GetComponent<engine::UIGreyscale>() : nullptr;
+  return grey != nullptr && grey->amount() == 1.0f;
+}
+
+class Menu : public FightScene {
+ protected:
+  bool EnterPressable() {
+    BaseButton* btn = detail()->changeBtn.Get();
+    return btn != nullptr && btn->button()->enabled() && btn->button()->interactable();
+  }
+  std::string EnterLabel() { return TextOf(std::string(kDetail) + "Change_Button/Text"); }
+  std::size_t PreviewCount() { return detail()->showItem->items.size(); }
+  int SelectedCell() { return detail()->scrollView->scrollView->selectedIndex(); }
+};
+
+TEST_F(Menu, EntriesShowTheLaddersAndTheClosedOnesGreyedEachRefresh) {
+  OpenMenu();
+  EXPECT_EQ(TextOf(Entry('A', "TitleText")), "食材挑战");
+  EXPECT_EQ(TextOf(Entry('A', "Detail/DetailText")), "关卡1");
+  EXPECT_EQ(TextOf(Entry('B', "TitleText")), "食谱挑战");
+  EXPECT_FALSE(Greyed('A'));
+  EXPECT_FALSE(Greyed('B'));
+  log.Clear();
+  menu()->UpData();
+  for (char letter : {'C', 'D', 'E'}) {
+    SCOPED_TRACE(letter);
+    EXPECT_EQ(TextOf(Entry(letter, "TitleText")), "暂未开放");
+    EXPECT_TRUE(Greyed(letter));
+    EXPECT_FALSE(Shown(Entry(letter, "Detail")));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(1, letter) + "Change：暂未开放"));
+  }
+  // A closed entry has no tap: the menu stays as it is.
+  Tap(std::string(kMenu) + "/Menu/CChange");
+  EXPECT_FALSE(detail()->gameObject().activeSelf());
+  EXPECT_TRUE(menu()->Canvas()->interactable());
+}
+
+class MenuAtLevel3 : public Menu {
+ protected:
+  MenuAtLevel3() : Menu() {}
+  void SetUp() override {
+    Menu::SetUp();
+    // The ladder moved on before the menu was first seen.
+    player().PlayerKnifeLevel(3);
+    detail()->LeaveFunc();
+  }
+};
+
+TEST_F(MenuAtLevel3, TheDetailOpensOnTheLadderLevelAndLocksTheLevelsBeyond) {
+  EXPECT_EQ(TextOf(Entry('A', "Detail/DetailText")), "关卡3");
+  OpenDetail('A');
+  ASSERT_TRUE(detail()->gameObject().activeSelf());
+  EXPECT_FALSE(menu()->Canvas()->interactable());
+  EXPECT_EQ(SelectedCell(), 2);
+  EXPECT_EQ(TextOf(std::string(kDetail) + "Picker/Cells/Cell3/CellLabel"), "难度3");
+  EXPECT_EQ(detail()->scrollView->CellCount(), 100);
+  EXPECT_EQ(EnterLabel(), "进入关卡");
+  EXPECT_TRUE(EnterPressable());
+  EXPECT_EQ(PreviewCount(), 2u);  // level 3 pays two ingredients
+  EXPECT_TRUE(Shown(std::string(kDetail) + "PrevCellButton"));
+  EXPECT_TRUE(Shown(std::string(kDetail) + "NextCellButton"));
+
+  // Level 5 through the picker: locked, no preview, the record keeps level 3.
+  detail()->scrollView->scrollView->SelectIndex(4);
+  EXPECT_EQ(EnterLabel(), "未解锁");
+  EXPECT_FALSE(EnterPressable());
+  EXPECT_EQ(PreviewCount(), 0u);
+  EXPECT_EQ(detail()->changeItemData->Level, 3);
+
+  // Back to an open level, then through the previous button.
+  detail()->scrollView->scrollView->SelectIndex(1);
+  EXPECT_EQ(detail()->changeItemData->Level, 2);
+  EXPECT_TRUE(EnterPressable());
+  Tap(std::string(kDetail) + "PrevCellButton");
+  EXPECT_EQ(detail()->changeItemData->Level, 1);
+  EXPECT_EQ(SelectedCell(), 0);
+  log.Clear();
+  Tap(std::string(kDetail) + "PrevCellButton");
+  EXPECT_EQ(detail()->changeItemData->Level, 1);
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "PrevCell"));
+
+  // Leaving gives the menu its taps back.
+  Tap(std::string(kDetail) + "LeaveButton");
+  EXPECT_FALSE(detail()->gameObject().activeSelf());
+  EXPECT_TRUE(menu()->Canvas()->interactable());
+}
+
+TEST_F(Menu, TheRecipeLadderShowsOnlyItsOwnLevel) {
+  player().PlayerGatherLevel(2);
+  detail()->LeaveFunc();
+  OpenDetail('B');
+  ASSERT_TRUE(detail()->gameObject().activeSelf());
+  EXPECT_EQ(SelectedCell(), 1);
+  EXPECT_FALSE(detail()->scrollView->scrollView->interactable());
+  EXPECT_FALSE(Shown(std::string(kDetail) + "PrevCellButton"));
+  EXPECT_FALSE(Shown(std::string(kDetail) + "NextCellButton"));
+  // One preview item: the dish the level unlocks, once.
+  ASSERT_EQ(PreviewCount(), 1u);
+  engine::GameObject* cell = detail()->showItem->items.front().Get();
+  EXPECT_EQ(cell->GetComponent<ShowItem_Item>()->Num->text(), "1");
+}
+
+TEST_F(Menu, AWonOutLadderOpensOnItsLastDesignedLevel) {
+  const struct {
+    char entry;
+    int32_t last;
+  } cases[] = {{'A', 40}, {'B', 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    if (c.entry == 'A') player().PlayerKnifeLevel(c.last + 1);
+    if (c.entry == 'B') player().PlayerGatherLevel(c.last + 1);
+    // The ladder change reopened the detail by itself, on the last level.
+    ASSERT_TRUE(detail()->gameObject().activeSelf());
+    EXPECT_EQ(detail()->changeItemData->Level, c.last);
+    EXPECT_EQ(SelectedCell(), c.last - 1);
+    EXPECT_TRUE(EnterPressable());
+    detail()->LeaveFunc();
+  }
+}
+
+TEST_F(Menu, EnteringALevelWithoutMonstersShowsTheTipAndClosesTheFight) {
+  OpenDetail('A');
+  detail()->changeItemData->Level = 41;  // past the designed levels
+  detail()->ChangeFunc();
+  EXPECT_FALSE(fight()->gameObject().activeSelf());
+  EXPECT_THAT(Tips(), ::testing::Contains("暂未开放"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  // The fight screen's closing refreshed the detail: level 41 is beyond the ladder.
+  EXPECT_FALSE(EnterPressable());
+}
+
+}  // namespace
+}  // namespace fight_test

@@ -1,0 +1,142 @@
+// The result panel: what a victory pays, the ladder rise, the ways on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "platform/random.h"
+#include "screen_fixture.h"
+
+namespace fight_test {
+namespace {
+
+using engine::LogLevel;
+
+class Result : public FightScene {
+ protected:
+  explicit Result(const std::function<void()>& before = {}) : FightScene(before) {}
+  void StartFight(char entry) {
+    OpenDetail(entry);
+    Enter();
+    ASSERT_TRUE(fight()->gameObject().activeSelf());
+  }
+  // The victory handler as the referee raises it, then past the panel's pop-in.
+  ChangeOverPanel* Win() {
+    fight()->Victory();
+    Seconds(0.5);
+    return result();
+  }
+  std::string Slot(int i, const char* child) { return TextOf(std::string(kResult) + "Victory/Items/Slot" + std::to_string(i) + "/" + child); }
+};
+
+TEST_F(Result, AWonIngredientLevelPaysOnceAndRaisesTheLadderOnlyFromItsCurrentLevel) {
+  StartFight('A');
+  const int32_t gold = player().PlayerGold();
+  const int32_t food = BagCount(1);
+  engine::Random::Source().Script({12});  // level 1 pays 10 to 13 pieces of food 1
+  ChangeOverPanel* panel = Win();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(Shown(std::string(kResult) + "Victory"));
+  EXPECT_FALSE(Shown(std::string(kResult) + "Defeat"));
+  EXPECT_FALSE(Shown(std::string(kResult) + "Game1"));
+  EXPECT_TRUE(Shown(std::string(kResult) + "ReStartGroup"));
+  EXPECT_EQ(BagCount(1), food + 12);
+  EXPECT_EQ(Slot(1, "NumText"), "12");
+  EXPECT_FALSE(Shown(std::string(kResult) + "Victory/Items/Slot2"));
+  ASSERT_EQ(panel->icons.size(), 1u);
+  EXPECT_EQ(panel->icons[0].foodID, 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "通关奖励：AwardFood:\nFoodID:1, NUM: 12\n"));
+  EXPECT_EQ(player().PlayerGold(), gold + cfg().GetKnifeGold(1));
+  EXPECT_EQ(player().PlayerKnifeLevel(), 2);
+  // The rise refreshed entry A and reopened the detail on the new level under the fight.
+  EXPECT_EQ(TextOf(std::string(kMenu) + "/Menu/AChange/Detail/DetailText"), "关卡2");
+  EXPECT_EQ(detail()->changeItemData->Level, 2);
+  EXPECT_EQ(fight()->changeItemData->Level, 1);
+
+  // Replaying level 1 and winning again pays again; the ladder stays.
+  Tap(std::string(kResult) + "ReStartGroup/ReStartButton");
+  EXPECT_EQ(result(), nullptr);
+  EXPECT_TRUE(fight()->gameObject().activeSelf());
+  engine::Random::Source().Script({10});
+  Win();
+  EXPECT_EQ(BagCount(1), food + 22);
+  EXPECT_EQ(player().PlayerGold(), gold + 2 * cfg().GetKnifeGold(1));
+  EXPECT_EQ(player().PlayerKnifeLevel(), 2);
+}
+
+TEST_F(Result, AWonRecipeLevelUnlocksItsDishAndShowsIt) {
+  StartFight('B');
+  const int32_t dish = cfg().GetGatherAward(1);
+  const int32_t gold = player().PlayerGold();
+  Win();
+  ASSERT_NE(result(), nullptr);
+  EXPECT_TRUE(Shown(std::string(kResult) + "Game1"));
+  EXPECT_FALSE(Shown(std::string(kResult) + "ReStartGroup"));
+  EXPECT_EQ(Slot(1, "NumText"), cfg().GetFoodEnumData(dish)->EnumName);
+  EXPECT_FALSE(Shown(std::string(kResult) + "Victory/Items/Slot2"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "通关奖励：解锁菜谱：" + std::to_string(dish)));
+  EXPECT_EQ(player().PlayerGold(), gold + cfg().GetGatherGold(1));
+  EXPECT_EQ(player().PlayerGatherLevel(), 2);
+  const auto unlocked = player().FoodEnum();
+  ASSERT_TRUE(unlocked);
+  EXPECT_TRUE(unlocked->Contains(dish));
+}
+
+TEST_F(Result, ADefeatPaysNothing) {
+  StartFight('A');
+  const int32_t gold = player().PlayerGold();
+  fight()->Defeat();
+  Seconds(0.5);
+  ASSERT_NE(result(), nullptr);
+  EXPECT_FALSE(Shown(std::string(kResult) + "Victory"));
+  EXPECT_TRUE(Shown(std::string(kResult) + "Defeat"));
+  EXPECT_FALSE(Shown(std::string(kResult) + "ReStartGroup"));
+  EXPECT_EQ(player().PlayerGold(), gold);
+  EXPECT_EQ(player().PlayerKnifeLevel(), 1);
+  // The defeat's replay button plays the same level again.
+  Tap(std::string(kResult) + "Defeat/ResStartButton");
+  EXPECT_EQ(result(), nullptr);
+  EXPECT_EQ(fight()->changeItemData->Level, 1);
+}
+
+class LastLevel : public Result {
+ protected:
+  LastLevel() : Result([] { Stored("PlayerChangeKnifeLevel", 40); }) {}
+};
+
+TEST_F(LastLevel, TheNextLevelButtonAfterTheLastDesignedLevelKeepsThePanel) {
+  StartFight('A');
+  ASSERT_EQ(fight()->changeItemData->Level, 40);
+  Win();
+  EXPECT_EQ(player().PlayerKnifeLevel(), 41);
+  Tap(std::string(kResult) + "Victory/ButtonRow/NextLevelButton");
+  EXPECT_THAT(Tips(), ::testing::Contains("暂未开放"));
+  EXPECT_NE(result(), nullptr);
+  EXPECT_EQ(fight()->changeItemData->Level, 40);
+}
+
+TEST_F(Result, NextLevelMovesTheSameRecordOnAndBackReturnsToTheDetail) {
+  StartFight('A');
+  Tap(std::string(kFight) + "SpeedButton");
+  Win();
+  Tap(std::string(kResult) + "Victory/ButtonRow/NextLevelButton");
+  EXPECT_EQ(result(), nullptr);
+  EXPECT_EQ(fight()->changeItemData->Level, 2);
+  EXPECT_EQ(TextOf(std::string(kFight) + "Banner/LevelText"), "关卡2");
+  EXPECT_TRUE(fight()->actor);
+  EXPECT_EQ(engine::Time::timeScale(), 2.0f);
+
+  fight()->Defeat();
+  Seconds(0.5);
+  log.Clear();
+  Tap(std::string(kResult) + "BackButton");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "返回主场景"));
+  EXPECT_EQ(result(), nullptr);
+  EXPECT_FALSE(fight()->gameObject().activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(detail()->gameObject().activeSelf());
+  EXPECT_EQ(TextOf(std::string(kDetail) + "Change_Button/Text"), "进入关卡");
+}
+
+}  // namespace
+}  // namespace fight_test

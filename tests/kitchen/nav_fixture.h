@@ -1,0 +1,83 @@
+// The shipped main scene after its first frame: the game manager has bound the kitchen, the tab
+// bar, the top bar and the challenge menu. Taps go through the real event dispatcher.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game_manager.h"
+#include "kitchen/main_lable.h"
+#include "kitchen/mian_controller.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "support/test_engine.h"
+#include "ui/base_text.h"
+#include "ui/base_toggle.h"
+
+namespace kitchen_test {
+
+inline testing_support::EngineSetup ShippedSetup() {
+  testing_support::EngineSetup setup;
+  setup.assetsDir = testing_support::ShippedAssets();
+  return setup;
+}
+
+class MainSceneTest : public ::testing::Test {
+ protected:
+  MainSceneTest() : t(ShippedSetup()) {
+    loaded = t->world().LoadSceneNow("MainScene");
+    manager = GameManager::Instance();
+    t->RunFrame();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(manager->StartupError().empty()) << manager->StartupError();
+  }
+
+  engine::LogCapture log;
+  testing_support::TestEngine t;
+  bool loaded = false;
+  GameManager* manager = nullptr;
+
+  PlayerManager& player() { return *manager->playerManager; }
+  MianController* nav() { return manager->mianController.Get(); }
+  MainLable* bar() { return manager->mainLable.Get(); }
+
+  // An object by its path from a top-level object, inactive ones included.
+  static engine::GameObject* At(const std::string& path) {
+    const auto slash = path.find('/');
+    engine::GameObject* root = engine::GameObject::FindIncludingInactive(path.substr(0, slash));
+    if (root == nullptr || slash == std::string::npos) return root;
+    return root->FindChild(path.substr(slash + 1));
+  }
+  static std::string TextOf(const std::string& path) {
+    engine::GameObject* go = At(path);
+    auto* label = go != nullptr ? go->GetComponent<BaseText>() : nullptr;
+    return label != nullptr ? label->text() : "<no label at " + path + ">";
+  }
+  static bool CanvasOn(const std::string& path) {
+    engine::GameObject* go = At(path);
+    auto* canvas = go != nullptr ? go->GetComponent<engine::Canvas>() : nullptr;
+    return canvas != nullptr && canvas->enabled();
+  }
+
+  static glm::vec2 CentreOf(const engine::GameObject& go) {
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect r = go.transform().rect();
+    const glm::vec3 c = go.transform().TransformPoint({r.center(), 0.0f});
+    return {c.x, c.y};
+  }
+  // A tap in the middle of an object, then past the double-tap guard.
+  void Tap(const std::string& path) {
+    engine::GameObject* go = At(path);
+    ASSERT_NE(go, nullptr) << path;
+    engine::Input::TapCanvas(CentreOf(*go));
+    t->RunFrame();
+    Seconds(0.3);
+  }
+  void Seconds(double s) { t->RunFor(s); }
+};
+
+}  // namespace kitchen_test
