@@ -122,6 +122,41 @@ std::vector<std::vector<Vertex2>> ShineBand(float position, float width, float s
   return pieces;
 }
 
+std::vector<CoverCell> CoverCells(const std::vector<glm::vec2>& polygon, glm::vec2 at) {
+  std::vector<CoverCell> cells;
+  const glm::vec2 c = glm::clamp(at, glm::vec2(0.0f), glm::vec2(1.0f));
+  const float xs[3] = {0, c.x, 1}, ys[3] = {0, c.y, 1};
+  const std::vector<int> triangles = Triangulate(polygon);
+  for (int j = 0; j < 2; ++j) {
+    for (int i = 0; i < 2; ++i) {
+      CoverCell cell;
+      cell.lo = {xs[i], ys[j]};
+      cell.hi = {xs[i + 1], ys[j + 1]};
+      const float area = (cell.hi.x - cell.lo.x) * (cell.hi.y - cell.lo.y);
+      if (area <= 1e-9f) continue;
+      float inside = 0;
+      for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        std::vector<Vertex2> piece{{polygon[static_cast<std::size_t>(triangles[t])], 0},
+                                   {polygon[static_cast<std::size_t>(triangles[t + 1])], 0},
+                                   {polygon[static_cast<std::size_t>(triangles[t + 2])], 0}};
+        piece = ClipHalfPlane(piece, {1, 0}, cell.hi.x);
+        piece = ClipHalfPlane(piece, {-1, 0}, -cell.lo.x);
+        piece = ClipHalfPlane(piece, {0, 1}, cell.hi.y);
+        piece = ClipHalfPlane(piece, {0, -1}, -cell.lo.y);
+        float twice = 0;
+        for (std::size_t k = 0, n = piece.size(); k < n; ++k) {
+          const glm::vec2 a = piece[k].p, b = piece[(k + 1) % n].p;
+          twice += a.x * b.y - b.x * a.y;
+        }
+        inside += std::fabs(twice) / 2;
+      }
+      cell.covered = std::clamp(inside / area, 0.0f, 1.0f);
+      cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
 glm::vec2 AxisScale(const glm::mat4& m) {
   return {glm::length(glm::vec2(m[0][0], m[0][1])), glm::length(glm::vec2(m[1][0], m[1][1]))};
 }

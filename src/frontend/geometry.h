@@ -45,6 +45,15 @@ std::vector<Vertex2> ClipHalfPlane(const std::vector<Vertex2>& polygon, glm::vec
 std::vector<std::vector<Vertex2>> ShineBand(float position, float width, float softness, float brightness,
                                             float rotationDegrees);
 
+// The unit square split at `at` (along x = at.x and y = at.y) into up to four cells, each with the
+// share of its area the polygon covers. Around a radial fill's centre every cell but the one the
+// sweep ends in is covered whole or not at all, so those can be drawn as plain rectangles.
+struct CoverCell {
+  glm::vec2 lo{0.0f}, hi{1.0f};
+  float covered = 0;  // 0..1
+};
+std::vector<CoverCell> CoverCells(const std::vector<glm::vec2>& polygon, glm::vec2 at);
+
 // Scale along the x and y axes of a 2D placement (a mat4 of an interface object).
 glm::vec2 AxisScale(const glm::mat4& m);
 

@@ -42,7 +42,7 @@ HiddenView::HiddenView(int width, int height, bool offscreen) : parts_(std::make
     problem_ = SDL_GetError();
     return;
   }
-  parts_->renderer = SDL_CreateRenderer(parts_->window, -1, 0);
+  parts_->renderer = CreateWindowRenderer(parts_->window, false);
   if (parts_->renderer == nullptr) {
     problem_ = SDL_GetError();
     return;

@@ -3,8 +3,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "platform/camera.h"
 #include "platform/particles.h"
@@ -96,6 +98,51 @@ glm::mat4 Affine(const glm::mat3& m) {
 
 const std::vector<glm::vec2> kUnitSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
+// When the polygon (fractions of a rectangle) is an axis-aligned rectangle, as the whole square
+// and the straight fills are: its lowest and highest corner.
+bool RectangleOf(const std::vector<glm::vec2>& poly, glm::vec2& lo, glm::vec2& hi) {
+  if (poly.size() != 4) return false;
+  lo = glm::min(glm::min(poly[0], poly[1]), glm::min(poly[2], poly[3]));
+  hi = glm::max(glm::max(poly[0], poly[1]), glm::max(poly[2], poly[3]));
+  if (!(hi.x > lo.x) || !(hi.y > lo.y)) return false;
+  int corners = 0;  // one bit per corner met
+  for (const glm::vec2 p : poly) {
+    const bool left = p.x == lo.x, right = p.x == hi.x, bottom = p.y == lo.y, top = p.y == hi.y;
+    if (!(left || right) || !(bottom || top)) return false;
+    corners |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+  }
+  return corners == 0xF;
+}
+
+// The first pixel whose centre lies at or after `v`: triangles cover a pixel when its centre is
+// inside, and copies must cover the same ones.
+int PixelEdge(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+
+// Along one axis: the pixels [d0, d1) show the texture from s0 to s1 (texels) as placed from p0
+// to p1 (pixels). Gives the texels to copy; at one texel a pixel, exactly the ones triangles would
+// sample, so that a picture rastered at its drawn size is copied as it is.
+void SourceSpan(float p0, float p1, float s0, float s1, int d0, int d1, int limit, int& from, int& length) {
+  const float k = (s1 - s0) / (p1 - p0);
+  if (std::fabs(k - 1) < 1e-3f) {
+    from = static_cast<int>(std::floor(s0 + (static_cast<float>(d0) + 0.5f - p0)));
+    length = d1 - d0;
+  } else {
+    from = static_cast<int>(std::lround(s0 + (static_cast<float>(d0) - p0) * k));
+    length = std::max(1, static_cast<int>(std::lround(s0 + (static_cast<float>(d1) - p0) * k)) - from);
+  }
+  from = std::clamp(from, 0, std::max(0, limit - 1));
+  length = std::clamp(length, 1, std::max(1, limit - from));
+}
+
+// Names of OpenGL drivers that draw with the CPU.
+bool SoftwareGl(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"llvmpipe", "softpipe", "swrast", "software", "gdi generic"})
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
+
 bool CanvasesShow(const engine::GameObject& go) {
   for (const engine::GameObject* at = &go; at != nullptr; at = at->parent())
     if (auto* canvas = at->GetComponent<engine::Canvas>(); canvas != nullptr && !canvas->enabled()) return false;
@@ -115,6 +162,40 @@ glm::mat4 WorldToCanvas() {
   return glm::translate(m, glm::vec3(-at.x, -at.y, 0));
 }
 
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
+  // Nothing here draws with OpenGL directly, so SDL may batch whatever driver it is.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen = asked != nullptr && *asked != '\0';
+  // SDL's software renderer writes straight into the window's pixels; left alone, SDL would pass
+  // every frame through OpenGL (itself on the CPU where there is no graphics card).
+  auto direct = [] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); };
+  SDL_Renderer* r = nullptr;
+  if (chosen) {
+    if (SDL_strcasecmp(asked, "software") == 0) direct();
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | sync);
+  } else {
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
+    SDL_RendererInfo info;
+    if (r != nullptr && SDL_GetRendererInfo(r, &info) == 0 && std::string_view(info.name).starts_with("opengl")) {
+      // The renderer's context is current: ask it who draws.
+      using GetString = const unsigned char* (*)(unsigned int);
+      auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      const unsigned char* name = get != nullptr ? get(0x1F01) : nullptr;  // GL_RENDERER
+      if (name != nullptr && SoftwareGl(reinterpret_cast<const char*>(name))) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+      }
+    }
+  }
+  if (r == nullptr) {
+    direct();
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  return r;
+}
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
     : renderer_(renderer), fonts_(fonts), textures_(renderer) {}
 
@@ -127,7 +208,8 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::CollectExtras() {
   extras_.clear();
-  std::vector<std::pair<const engine::GameObject*, int>> walk;
+  std::vector<std::pair<const engine::GameObject*, int>>& walk = walk_;
+  walk.clear();
   int index = 0;
   for (engine::GameObject* root : engine::LoadedRootObjects()) {
     root->Walk(
@@ -157,7 +239,10 @@ void SceneRenderer::CollectExtras() {
 
   order_.clear();
   // World figures and effects lie under the interface, by their own sorting order.
-  std::vector<int> world, onCanvas;
+  std::vector<int>& world = world_;
+  std::vector<int>& onCanvas = onCanvas_;
+  world.clear();
+  onCanvas.clear();
   for (int i = 0; i < static_cast<int>(extras_.size()); ++i) (extras_[static_cast<std::size_t>(i)].onCanvas ? onCanvas : world).push_back(i);
   auto byKey = [&](int a, int b) {
     const Extra& x = extras_[static_cast<std::size_t>(a)];
@@ -169,9 +254,11 @@ void SceneRenderer::CollectExtras() {
 
   // Interface items, with the effects and figures on canvases slotted in after whatever precedes
   // them in the tree within their canvas order.
-  std::vector<int> insertAt(onCanvas.size(), static_cast<int>(items_.size()));
+  std::vector<int>& insertAt = insertAt_;
+  insertAt.assign(onCanvas.size(), static_cast<int>(items_.size()));
   if (!onCanvas.empty()) {
-    std::unordered_map<const engine::GameObject*, int> walkOf;
+    std::unordered_map<const engine::GameObject*, int>& walkOf = walkOf_;
+    walkOf.clear();
     walkOf.reserve(walk.size());
     for (auto [go, i] : walk) walkOf.emplace(go, i);
     for (std::size_t k = 0; k < onCanvas.size(); ++k) {
@@ -190,7 +277,8 @@ void SceneRenderer::CollectExtras() {
       insertAt[k] = after >= 0 ? after + 1 : firstLater >= 0 ? firstLater : static_cast<int>(items_.size());
     }
   }
-  std::vector<std::size_t> pending(onCanvas.size());
+  std::vector<std::size_t>& pending = pending_;
+  pending.resize(onCanvas.size());
   for (std::size_t k = 0; k < pending.size(); ++k) pending[k] = k;
   std::stable_sort(pending.begin(), pending.end(), [&](std::size_t a, std::size_t b) {
     if (insertAt[a] != insertAt[b]) return insertAt[a] < insertAt[b];
@@ -215,6 +303,8 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
   h.Add(view.scale);
   h.Add(view.drawableHeight);
   h.Add(view.offset);
+  h.Add(textures_.generation());
+  h.Add(generation_);
   for (const Step& step : order_) {
     if (step.item >= 0) {
       const engine::DrawItem& item = items_[static_cast<std::size_t>(step.item)];
@@ -264,6 +354,7 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
         if (e.particles->renderer.material != nullptr) h.Add(e.particles->renderer.material->mainTexture().get());
       } else {
         h.Add(e.skeleton->skeletonData.get());
+        HashMaterial(h, e.skeleton->material.get());
         for (const engine::PartPose& p : e.skeleton->Pose()) {
           h.Add(p.world);
           h.Add(p.worldColor);
@@ -279,13 +370,18 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
 void SceneRenderer::Draw() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  // The canvas itself, a shade lighter than the bars around it.
+  // The canvas itself, a shade lighter than the bars around it (black, where there are any).
   const glm::vec2 a = view_.ToPixels({0, 0});
   const glm::vec2 design = engine::Screen::designResolution();
   const glm::vec2 b = view_.ToPixels(design);
   SDL_FRect canvas{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (canvas.x > 0 || canvas.y > 0 || canvas.x + canvas.w < static_cast<float>(width) ||
+      canvas.y + canvas.h < static_cast<float>(height)) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawColor(renderer_, 38, 34, 40, 255);
   SDL_RenderFillRectF(renderer_, &canvas);
 
@@ -302,7 +398,15 @@ void SceneRenderer::Draw() {
   SetClip(nullptr);
 }
 
+bool SceneRenderer::Settle() {
+  const bool texts = textsStepped_;
+  textsStepped_ = false;
+  if (texts) ++generation_;
+  return textures_.Settle() || texts;
+}
+
 void SceneRenderer::EndFrame() {
+  drawnViewScale_ = view_.scale;
   textures_.EndFrame();
   // Text pictures not drawn for a while go once there are many.
   if (texts_.size() > 384) {
@@ -342,6 +446,13 @@ void SceneRenderer::DrawItem(const engine::DrawItem& item) {
 void SceneRenderer::Polygon(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas,
                             glm::vec4 uvRect, SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend) {
   if (texture == nullptr || fractions.size() < 3) return;
+  if (Copy(fractions, rect, toCanvas, uvRect, color, texture, blend)) return;
+  if (Split(fractions, rect, toCanvas, uvRect, color, texture, blend)) return;
+  Triangles(fractions, rect, toCanvas, uvRect, color, texture, blend);
+}
+
+void SceneRenderer::Triangles(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas,
+                              glm::vec4 uvRect, SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend) {
   const auto base = static_cast<int>(vertices_.size());
   for (const glm::vec2 f : fractions) {
     const glm::vec4 local{rect.x + f.x * rect.width, rect.y + f.y * rect.height, 0, 1};
@@ -362,9 +473,93 @@ void SceneRenderer::Polygon(const std::vector<glm::vec2>& fractions, const Rect&
   Submit(texture, blend);
 }
 
+bool SceneRenderer::PixelRect(glm::vec2 lo, glm::vec2 hi, const Rect& rect, const glm::mat4& toCanvas, SDL_Rect& out,
+                              glm::vec2& low, glm::vec2& high) const {
+  // Moved and scaled only: nothing turned, skewed or mirrored.
+  const float sx = toCanvas[0][0], sy = toCanvas[1][1];
+  if (!(sx > 0) || !(sy > 0) || std::fabs(toCanvas[0][1]) > 1e-5f * sx || std::fabs(toCanvas[1][0]) > 1e-5f * sy)
+    return false;
+  const glm::vec4 a = toCanvas * glm::vec4(rect.x + lo.x * rect.width, rect.y + lo.y * rect.height, 0, 1);
+  const glm::vec4 b = toCanvas * glm::vec4(rect.x + hi.x * rect.width, rect.y + hi.y * rect.height, 0, 1);
+  low = view_.ToPixels({a.x, a.y});    // bottom left on screen
+  high = view_.ToPixels({b.x, b.y});   // top right
+  if (!(high.x > low.x) || !(low.y > high.y)) return false;  // a negative size mirrors it
+  out.x = PixelEdge(low.x);
+  out.y = PixelEdge(high.y);
+  out.w = PixelEdge(high.x) - out.x;
+  out.h = PixelEdge(low.y) - out.y;
+  return true;
+}
+
+bool SceneRenderer::Copy(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas,
+                         glm::vec4 uvRect, SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend) {
+  glm::vec2 lo, hi, low, high;
+  SDL_Rect dst;
+  if (!RectangleOf(fractions, lo, hi) || !PixelRect(lo, hi, rect, toCanvas, dst, low, high)) return false;
+  if (dst.w <= 0 || dst.h <= 0) return true;  // no pixel centre inside: nothing shows
+
+  if (textures_.IsWhite(texture)) {
+    const bool solid = blend == SDL_BLENDMODE_BLEND && color.a == 255;
+    SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : blend);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &dst);
+    return true;
+  }
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+  // Texture fractions count from the bottom; SDL's rows from the top.
+  const float u0 = (uvRect.x + lo.x * (uvRect.z - uvRect.x)) * static_cast<float>(tw);
+  const float u1 = (uvRect.x + hi.x * (uvRect.z - uvRect.x)) * static_cast<float>(tw);
+  const float t0 = (1 - (uvRect.y + hi.y * (uvRect.w - uvRect.y))) * static_cast<float>(th);
+  const float t1 = (1 - (uvRect.y + lo.y * (uvRect.w - uvRect.y))) * static_cast<float>(th);
+  if (!(u1 > u0) || !(t1 > t0)) return false;  // a mirrored picture
+  SDL_Rect src;
+  SourceSpan(low.x, high.x, u0, u1, dst.x, dst.x + dst.w, tw, src.x, src.w);
+  SourceSpan(high.y, low.y, t0, t1, dst.y, dst.y + dst.h, th, src.y, src.h);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  // An opaque picture at full strength covers what is under it: no blending to pay for.
+  const bool solid = blend == SDL_BLENDMODE_BLEND && color.a == 255 && TextureCache::Opaque(texture);
+  SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : blend);
+  SDL_RenderCopy(renderer_, texture, &src, &dst);
+  return true;
+}
+
+bool SceneRenderer::Split(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas,
+                          glm::vec4 uvRect, SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend) {
+  // Triangles cost the software renderer dearly per pixel, so a radial fill is cut at its centre
+  // (where its polygon starts): the quarters it covers whole go as copies, and only the quarter
+  // the sweep ends in as triangles, held to that quarter's pixels. Any cut point would be right.
+  glm::vec2 low, high;
+  SDL_Rect whole;
+  if (!PixelRect({0, 0}, {1, 1}, rect, toCanvas, whole, low, high)) return false;
+  const std::vector<CoverCell> cells = CoverCells(fractions, fractions.front());
+  if (cells.size() < 2) return false;
+  SDL_Rect outer;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  if (clipped) SDL_RenderGetClipRect(renderer_, &outer);
+  for (const CoverCell& cell : cells) {
+    if (cell.covered <= 1e-4f) continue;
+    const std::vector<glm::vec2> box{cell.lo, {cell.hi.x, cell.lo.y}, cell.hi, {cell.lo.x, cell.hi.y}};
+    if (cell.covered >= 1 - 1e-4f && Copy(box, rect, toCanvas, uvRect, color, texture, blend)) continue;
+    SDL_Rect part;
+    if (!PixelRect(cell.lo, cell.hi, rect, toCanvas, part, low, high) || part.w <= 0 || part.h <= 0) continue;
+    if (clipped && SDL_IntersectRect(&part, &outer, &part) == SDL_FALSE) continue;
+    SDL_RenderSetClipRect(renderer_, &part);
+    Triangles(fractions, rect, toCanvas, uvRect, color, texture, blend);
+  }
+  SDL_RenderSetClipRect(renderer_, clipped ? &outer : nullptr);
+  return true;
+}
+
 void SceneRenderer::Submit(SDL_Texture* texture, SDL_BlendMode blend) {
   if (!vertices_.empty() && !indices_.empty()) {
-    if (texture != nullptr) SDL_SetTextureBlendMode(texture, blend);
+    if (texture != nullptr) {
+      // The vertices carry the colour; what a copy left on the texture must not add to it.
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      SDL_SetTextureBlendMode(texture, blend);
+    }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
   }
@@ -375,7 +570,9 @@ void SceneRenderer::Submit(SDL_Texture* texture, SDL_BlendMode blend) {
 void SceneRenderer::DrawImage(const engine::DrawItem& item, const engine::Image& image) {
   const Rect r = image.drawRect();
   if (r.width == 0 || r.height == 0) return;
-  const std::vector<glm::vec2> poly = image.FilledPolygon();
+  const bool filled = image.type() == engine::Image::Type::Filled && image.fillAmount() < 1;
+  if (filled) fillPolygon_ = image.FilledPolygon();
+  const std::vector<glm::vec2>& poly = filled ? fillPolygon_ : kUnitSquare;
   if (poly.size() < 3) return;
 
   const engine::Material* material = image.material().get();
@@ -528,13 +725,17 @@ void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& 
 
 const SceneRenderer::CachedText* SceneRenderer::TextPictureFor(const engine::TextBase& text, float scale) {
   const Rect rect = text.rectTransform().rect();
-  std::string key;
-  key.reserve(96);
+  std::string& key = textKey_;
+  key.clear();
   auto raw = [&](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof(v)); };
+  // The picture holds the runs' colours with the label's alpha taken out (the draw applies it),
+  // so a label fading in or out keeps its picture.
+  const float labelAlpha = text.color().a;
   for (const engine::TextRun& run : text.runs()) {
     raw(run.text.size());
     key += run.text;
-    raw(run.color);
+    const float alpha = labelAlpha > 1e-4f ? std::clamp(run.color.a / labelAlpha, 0.0f, 1.0f) : 1.0f;
+    raw(ToColor({run.color.r, run.color.g, run.color.b, alpha}));
     raw(run.bold);
     raw(run.italic);
     raw(run.size);
@@ -548,7 +749,6 @@ const SceneRenderer::CachedText* SceneRenderer::TextPictureFor(const engine::Tex
   raw(rect.width);
   raw(rect.height);
   raw(scale);
-  raw(text.color().a);
 
   auto it = texts_.find(key);
   if (it == texts_.end()) {
@@ -583,11 +783,17 @@ const SceneRenderer::CachedText* SceneRenderer::TextPictureFor(const engine::Tex
 void SceneRenderer::DrawText(const engine::DrawItem& item, const engine::TextBase& text) {
   if (text.text().empty()) return;
   const glm::vec2 axis = AxisScale(item.localToWorld);
-  const float s = view_.scale * std::max(axis.x, axis.y);
-  if (s < 0.05f) return;
-  // Rastered at the size it shows, in steps of about 9 %, so that a growing label stays sharp
-  // without a new picture every frame.
-  const float stepped = std::exp2(std::round(std::log2(s) * 8) / 8);
+  const float own = std::max(axis.x, axis.y);
+  if (view_.scale * own < 0.05f) return;
+  // Rastered at the size it shows: exactly for a label at its own size (copied pixel for pixel),
+  // else in steps of about 9 %, so that a growing label (or every label, while the window is
+  // resized) stays sharp without a new picture every frame.
+  auto steps = [](float s) { return std::exp2(std::round(std::log2(s) * 8) / 8); };
+  float stepped = view_.scale * (std::fabs(own - 1) < 1e-4f ? 1.0f : steps(own));
+  if (drawnViewScale_ > 0 && view_.scale != drawnViewScale_) {
+    stepped = steps(view_.scale * own);
+    textsStepped_ = true;
+  }
   const CachedText* picture = TextPictureFor(text, stepped);
   if (picture == nullptr || picture->texture == nullptr) return;
   const Rect& box = item.rect;
@@ -654,6 +860,7 @@ void SceneRenderer::DrawSkeleton(const Extra& e) {
   const auto& data = sk.skeletonData;
   const std::vector<engine::PartPose>& pose = sk.Pose();
   if (!data || pose.size() != data->parts.size()) return;
+  const MaterialLook look = LookOf(sk.material.get());
   for (std::size_t i = 0; i < pose.size(); ++i) {
     const engine::SkeletonPart& part = data->parts[i];
     if (part.sprite.empty() || pose[i].worldColor.a <= 0) continue;
@@ -670,6 +877,12 @@ void SceneRenderer::DrawSkeleton(const Extra& e) {
     const glm::vec2 drawn{sr.width * axis.x / std::max(1e-4f, uv.z - uv.x), sr.height * axis.y / std::max(1e-4f, uv.w - uv.y)};
     const glm::vec4 colour = pose[i].worldColor * glm::vec4(1, 1, 1, e.alpha);
     Polygon(kUnitSquare, quad, toCanvas, uv, ToColor(colour), textures_.Get(texture, drawn), SDL_BLENDMODE_BLEND);
+    // A hit flash: the part's silhouette in the flash colour over it.
+    if (look.flash > 0) {
+      const glm::vec4 f{glm::vec3(look.flashColor), colour.a * look.flash};
+      Polygon(kUnitSquare, quad, toCanvas, uv, ToColor(f), textures_.Get(texture, drawn, Variant::Silhouette),
+              SDL_BLENDMODE_BLEND);
+    }
   }
 }
 

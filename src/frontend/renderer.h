@@ -1,6 +1,9 @@
 // Draws the engine's scene: the interface canvases in their order (images with fill, colour,
-// transparency, greyscale and shine; plain and rich texts), particle systems and skeletons, each
-// as transformed triangles through SDL_RenderGeometry.
+// transparency, greyscale and shine; plain and rich texts), particle systems and skeletons.
+// Whatever lands on screen as an upright rectangle of one colour (most pictures, straight fills,
+// every label) goes as a copy of a texture rectangle, which every renderer does fastest (SDL's
+// software one above all); turned, mirrored or odd shapes and colours per vertex go as triangles
+// through SDL_RenderGeometry.
 //
 // A frame is prepared first (the draw list and a fingerprint of everything that shows), then drawn
 // only when asked: the window compares fingerprints and skips frames whose picture is unchanged.
@@ -42,6 +45,10 @@ class SceneRenderer {
   void Draw();
   // After presenting: lets the caches settle.
   void EndFrame();
+  // On a frame that was not drawn: pictures and labels last drawn at another size than they were
+  // rastered at are redone at that size, and the next Prepare's fingerprint changes so that they
+  // show. True when there is something to redo.
+  bool Settle();
 
   std::size_t itemCount() const { return items_.size(); }
   std::size_t textCacheSize() const { return texts_.size(); }
@@ -83,6 +90,16 @@ class SceneRenderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int64_t frame_ = 0;
+  float drawnViewScale_ = 0;  // of the last drawn frame
+  bool textsStepped_ = false;  // labels drawn at a stepped size while the window's scale changed
+  uint64_t generation_ = 0;
+  // Kept between frames so that a frame allocates nothing once the screen has been seen.
+  std::string textKey_;
+  std::vector<glm::vec2> fillPolygon_;
+  std::vector<std::pair<const engine::GameObject*, int>> walk_;
+  std::unordered_map<const engine::GameObject*, int> walkOf_;
+  std::vector<int> world_, onCanvas_, insertAt_;
+  std::vector<std::size_t> pending_;
 
   void CollectExtras();
   void DrawItem(const engine::DrawItem& item);
@@ -96,10 +113,30 @@ class SceneRenderer {
   // Emits a polygon given in fractions of `rect` (local units), through `toCanvas`.
   void Polygon(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas, glm::vec4 uvRect,
                SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend);
+  // The same as one copy of a texture rectangle when it lands on screen as an upright rectangle;
+  // false when it has to go as triangles.
+  bool Copy(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas, glm::vec4 uvRect,
+            SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend);
+  // An upright polygon of another shape as copies where it covers whole quarters, triangles
+  // elsewhere; false when it is not upright.
+  bool Split(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas, glm::vec4 uvRect,
+             SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend);
+  void Triangles(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas, glm::vec4 uvRect,
+                 SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend);
+  // The pixels whose centres lie in the fractions lo..hi of `rect`, when it lands upright on screen
+  // (with its corners in pixels, bottom left and top right).
+  bool PixelRect(glm::vec2 lo, glm::vec2 hi, const Rect& rect, const glm::mat4& toCanvas, SDL_Rect& out, glm::vec2& low,
+                 glm::vec2& high) const;
   void Submit(SDL_Texture* texture, SDL_BlendMode blend);
   std::shared_ptr<const engine::Sprite> SpriteAt(const std::string& path);
   const CachedText* TextPictureFor(const engine::TextBase& text, float scale);
 };
+
+// The renderer for a window: a graphics card's when there is one; otherwise SDL's software
+// renderer, which costs less CPU than an OpenGL that rasterises on the CPU itself (llvmpipe and
+// the like), writing straight to the window. An SDL_RENDER_DRIVER hint is followed as given.
+// Null when none can be made (SDL_GetError says why).
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync);
 
 // What the camera shows, as canvas units: world objects outside the canvases are seen through the
 // main orthographic camera (the design's height spans twice its size).

@@ -11,14 +11,19 @@ namespace {
 
 constexpr int kMaxRaster = 4096;
 
-// Rewrites straight-alpha ARGB pixels in place as the variant wants.
-void Convert(SDL_Surface* s, Variant variant) {
-  if (variant == Variant::Normal) return;
+// Marks the textures whose every pixel is opaque; only the address matters.
+char kOpaqueTag = 0;
+
+// Rewrites straight-alpha ARGB pixels in place as the variant wants; true when every pixel is opaque.
+bool Convert(SDL_Surface* s, Variant variant) {
+  uint32_t all = 0xFFu;
   for (int y = 0; y < s->h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       const uint32_t p = row[x];
       const uint32_t a = p >> 24;
+      all &= a;
+      if (variant == Variant::Normal) continue;
       if (variant == Variant::Silhouette) {
         row[x] = (a << 24) | 0xFFFFFFu;
         continue;
@@ -28,6 +33,7 @@ void Convert(SDL_Surface* s, Variant variant) {
       row[x] = (a << 24) | (l << 16) | (l << 8) | l;
     }
   }
+  return all == 0xFFu;
 }
 
 }  // namespace
@@ -68,14 +74,17 @@ SDL_Surface* TextureCache::Decode(const engine::Texture& texture, float scale) {
 }
 
 SDL_Texture* TextureCache::Upload(SDL_Surface* surface, Variant variant) {
-  Convert(surface, variant);
+  const bool opaque = Convert(surface, variant);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
   if (t != nullptr) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (opaque) SDL_SetTextureUserData(t, &kOpaqueTag);
   }
   return t;
 }
+
+bool TextureCache::Opaque(SDL_Texture* t) { return t != nullptr && SDL_GetTextureUserData(t) == &kOpaqueTag; }
 
 SDL_Texture* TextureCache::Get(const std::shared_ptr<const engine::Texture>& texture, glm::vec2 drawnPixels,
                                Variant variant) {
@@ -99,8 +108,18 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const engine::Texture>& tex
   if (e.stale || e.rasterScale <= 0) {
     Release(e);
     e.stale = false;
-    // Raster a little larger than needed so that small growth (a pop tween) reuses it.
-    e.rasterScale = svg ? std::max(e.wantedScale, want) * 1.1f : 1.0f;
+    // At the size drawn, so that a still picture is copied pixel for pixel; while it grows, a
+    // little larger, so that a pop tween does not redo it every few frames.
+    float scale = 1;
+    if (svg) {
+      scale = e.target > 0 ? e.target : e.wantedScale;
+      if (e.headroom) scale *= 1.1f;
+      const float cap = static_cast<float>(kMaxRaster) / static_cast<float>(std::max(1, std::max(texture->width(), texture->height())));
+      scale = std::clamp(scale, 1.0f / 64, std::max(cap, 1.0f / 64));
+    }
+    e.rasterScale = scale;
+    e.target = 0;
+    e.headroom = false;
   }
   SDL_Texture*& slot = e.variants[static_cast<int>(variant)];
   if (slot == nullptr) {
@@ -157,16 +176,38 @@ void TextureCache::EndFrame() {
       it = entries_.erase(it);
       continue;
     }
-    if (e.rasterScale > 0 && e.wantedScale > 0 && !e.failed) {
+    if (e.rasterScale > 0 && e.wantedScale > 0 && !e.failed && !e.stale) {
       // Redone when drawn over 15 % larger than rastered (it would blur) or under half (memory).
       const float raster = e.rasterScale;
-      if (e.wantedScale > raster * 1.15f || e.wantedScale < raster * 0.5f) {
-        if (auto owner = e.owner.lock(); owner && owner->format() == engine::Texture::Format::Svg) e.stale = true;
+      const bool grows = e.wantedScale > raster * 1.15f;
+      if (grows || e.wantedScale < raster * 0.5f) {
+        if (auto owner = e.owner.lock(); owner && owner->format() == engine::Texture::Format::Svg) {
+          e.stale = true;
+          e.target = e.wantedScale;
+          e.headroom = grows;
+        }
       }
     }
+    e.lastDrawn = e.wantedScale;
     e.wantedScale = 0;
     ++it;
   }
+}
+
+bool TextureCache::Settle() {
+  bool any = false;
+  for (auto& [key, e] : entries_) {
+    if (e.failed || e.stale || e.rasterScale <= 0 || e.lastDrawn <= 0) continue;
+    if (std::fabs(e.lastDrawn - e.rasterScale) <= e.rasterScale * 0.005f) continue;
+    auto owner = e.owner.lock();
+    if (!owner || owner->format() != engine::Texture::Format::Svg) continue;
+    e.stale = true;
+    e.target = e.lastDrawn;
+    e.headroom = false;
+    any = true;
+  }
+  if (any) ++generation_;
+  return any;
 }
 
 }  // namespace frontend

@@ -1,12 +1,15 @@
 // Decoded pictures on the renderer: PNG files through SDL_image, SVG files rasterised at the size
-// they are drawn (again when that size changes a lot), plus the grey and white-silhouette forms
-// the effects draw with. Keyed by the engine's texture objects, forgotten when those go.
+// they are drawn (again when that size changes a lot, and once more at the exact size when it
+// stops changing, so a still picture is copied pixel for pixel), plus the grey and
+// white-silhouette forms the effects draw with. Keyed by the engine's texture objects, forgotten
+// when those go.
 #pragma once
 
 #include <SDL.h>
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,12 +33,20 @@ class TextureCache {
                    Variant variant = Variant::Normal);
   // A 1 x 1 white texture, for images without a picture.
   SDL_Texture* White(Variant variant = Variant::Normal);
+  bool IsWhite(const SDL_Texture* t) const { return t != nullptr && (t == white_[0] || t == white_[1] || t == white_[2]); }
   // A soft round spot, for particles without a picture.
   SDL_Texture* Spot();
+  // True when every pixel of a texture made here is fully opaque (it can be drawn without blending).
+  static bool Opaque(SDL_Texture* t);
 
   // After each drawn frame: SVGs drawn much larger or smaller than their raster are redone on their
   // next use; entries whose texture is gone are dropped.
   void EndFrame();
+  // While the picture stands still: SVGs last drawn at another size than their raster are marked
+  // to be redone at exactly that size. True when any was (the screen is then worth drawing again).
+  bool Settle();
+  // Changes whenever a raster is redone, so that a fingerprint of the screen can include it.
+  uint64_t generation() const { return generation_; }
   std::size_t size() const { return entries_.size(); }
   int rasterisations() const { return rasterisations_; }
 
@@ -45,6 +56,9 @@ class TextureCache {
     SDL_Texture* variants[3] = {nullptr, nullptr, nullptr};
     float rasterScale = 0;   // raster pixels per texture pixel (SVG); 1 for PNG
     float wantedScale = 0;   // the largest asked for since the last EndFrame
+    float lastDrawn = 0;     // the largest asked for in the last drawn frame
+    float target = 0;        // the scale a stale raster is redone at (0: whatever is asked)
+    bool headroom = false;   // redo it a little larger: it is growing
     bool failed = false;
     bool stale = false;
   };
@@ -53,6 +67,7 @@ class TextureCache {
   SDL_Texture* white_[3] = {nullptr, nullptr, nullptr};
   SDL_Texture* spot_ = nullptr;
   int rasterisations_ = 0;
+  uint64_t generation_ = 0;
 
   SDL_Surface* Decode(const engine::Texture& texture, float scale);
   SDL_Texture* Upload(SDL_Surface* surface, Variant variant);

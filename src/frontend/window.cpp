@@ -164,9 +164,7 @@ bool Window::Open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
-  const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  renderer_ = CreateWindowRenderer(window_, options_.vsync);
   if (renderer_ == nullptr) {
     result_.error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
@@ -227,7 +225,10 @@ ViewTransform Window::View() const {
 void Window::RenderSystem() {
   const uint64_t signature = scene_->Prepare(View());
   drewThisFrame_ = forceDraw_ || signature != lastSignature_;
-  if (!drewThisFrame_) return;
+  if (!drewThisFrame_) {
+    scene_->Settle();  // a picture left between raster sizes is redone and shows next frame
+    return;
+  }
   scene_->Draw();
   SDL_RenderPresent(renderer_);
   scene_->EndFrame();

@@ -1,0 +1,320 @@
+// The scene renderer on SDL's software renderer without a display: where upright pictures, fills
+// and labels land pixel by pixel, and what its caches keep between frames.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/renderer.h"
+#include "frontend/sdl_life.h"
+#include "frontend/text.h"
+#include "platform/screen.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "support/test_engine.h"
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr uint32_t kCanvas = 0xFF262228;  // the canvas colour under everything
+
+// Fine detail in opaque colours, so that a copy one pixel off or from a scaled raster shows.
+constexpr const char* kPattern =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#204080"/>)"
+    R"(<circle cx="17.3" cy="21.6" r="11.2" fill="none" stroke="#f0c020" stroke-width="2.5"/>)"
+    R"(<rect x="3.5" y="2.25" width="1.5" height="30" fill="#e03030"/><path d="M0 40 L40 0" stroke="#30e060"/></svg>)";
+
+// Keeps SDL's driver hints as they were: other tests in this process open real windows.
+class SavedHint {
+ public:
+  explicit SavedHint(const char* name) : name_(name) {
+    if (const char* v = SDL_GetHint(name)) value_ = v;
+  }
+  ~SavedHint() { SDL_SetHint(name_, value_ ? value_->c_str() : nullptr); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> value_;
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    video_ = true;
+    window_ = SDL_CreateWindow("renderer test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    renderer_ = frontend::CreateWindowRenderer(window_, false);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    ASSERT_NE(target_, nullptr) << SDL_GetError();
+    engine::Screen::SetSize(kWidth, kHeight);
+    fonts_ = std::make_unique<frontend::FontLibrary>();
+    scene_ = std::make_unique<frontend::SceneRenderer>(renderer_, *fonts_);
+    canvas_ = engine::GameObject::Create("Canvas");
+    canvas_->AddComponent<engine::Canvas>();
+    // One file per case: a texture drawn at two sizes at once is rastered for the larger.
+    for (const char* name : {"pattern", "pattern2", "pattern3"}) t.WriteAsset(std::string("Pictures/") + name + ".svg", kPattern);
+    t.WriteAsset("Pictures/flat.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#e03030"/></svg>)");
+  }
+
+  void TearDown() override {
+    scene_.reset();
+    fonts_.reset();
+    if (target_ != nullptr) SDL_DestroyTexture(target_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (video_) frontend::QuitSdl(SDL_INIT_VIDEO);
+  }
+
+  engine::GameObject* Place(const std::string& name, float x, float y, float w, float h) {
+    auto* go = engine::GameObject::Create(name, canvas_);
+    auto& r = go->transform();
+    r.isRect(true);
+    r.anchorMin({0, 0});
+    r.anchorMax({0, 0});
+    r.pivot({0, 0});
+    r.anchoredPosition({x, y});
+    r.sizeDelta({w, h});
+    return go;
+  }
+
+  engine::Image* Picture(const std::string& name, float x, float y, float w, float h, const std::string& file = "pattern") {
+    auto* image = Place(name, x, y, w, h)->AddComponent<engine::Image>();
+    if (!file.empty()) image->sprite(engine::Sprite::Load("Pictures/" + file));
+    return image;
+  }
+
+  frontend::ViewTransform View() const {
+    frontend::ViewTransform view;
+    view.viewport = engine::Screen::canvasViewport();
+    view.scale = engine::Screen::scaleFactor();
+    view.drawableHeight = static_cast<float>(kHeight);
+    return view;
+  }
+
+  // Runs a frame and draws it; returns its fingerprint.
+  uint64_t Frame() {
+    t->RunFrame();
+    const uint64_t print = scene_->Prepare(View());
+    SDL_SetRenderTarget(renderer_, target_);
+    scene_->Draw();
+    pixels_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), kWidth * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    scene_->EndFrame();
+    return print;
+  }
+
+  uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] | 0xFF000000u; }
+
+  // The pattern as SDL_image rasters it at w x h, top row first.
+  std::vector<uint32_t> Raster(int w, int h, const std::string& file = "pattern") const {
+    std::vector<uint32_t> out;
+    SDL_RWops* rw = SDL_RWFromFile((t.assetsDir() / ("Pictures/" + file + ".svg")).c_str(), "rb");
+    SDL_Surface* loaded = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw != nullptr) SDL_RWclose(rw);
+    if (loaded == nullptr) return out;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; y < argb->h; ++y)
+      for (int x = 0; x < argb->w; ++x)
+        out.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch)[x]);
+    SDL_FreeSurface(argb);
+    return out;
+  }
+
+  // Pixels of the w x h block at (left, top) that differ from the raster's columns [from, from + w).
+  int Mismatches(int left, int top, const std::vector<uint32_t>& raster, int rasterWidth, int w, int h, int from = 0) const {
+    int bad = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (At(left + x, top + y) != (raster[static_cast<std::size_t>(y * rasterWidth + from + x)] | 0xFF000000u)) ++bad;
+    return bad;
+  }
+
+  testing_support::TestEngine t;
+  SavedHint videoHint_{SDL_HINT_VIDEODRIVER}, renderHint_{SDL_HINT_RENDER_DRIVER};
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  std::unique_ptr<frontend::FontLibrary> fonts_;
+  std::unique_ptr<frontend::SceneRenderer> scene_;
+  engine::GameObject* canvas_ = nullptr;
+  std::vector<uint32_t> pixels_;
+};
+
+// Pixel rows count from the top; canvas units from the bottom.
+int Row(float canvasY) { return static_cast<int>(std::ceil(static_cast<float>(kHeight) - canvasY - 0.5f)); }
+int Column(float canvasX) { return static_cast<int>(std::ceil(canvasX - 0.5f)); }
+
+// An upright picture is drawn as its raster at the size it shows, on the pixels whose centres it
+// covers: at its own size in between pixels, at twice its size, and cut by a straight fill.
+TEST_F(RendererTest, UprightPicturesShowTheirRasterPixelForPixel) {
+  struct Case {
+    float x, y, w, h;
+    float fill;  // of a horizontal fill from the left; 1: none
+    const char* file;
+  };
+  const Case cases[] = {{100.3f, 200.7f, 40, 40, 1, "pattern"},
+                        {300, 300, 80, 80, 1, "pattern2"},
+                        {500.5f, 600.25f, 40, 40, 0.5f, "pattern3"}};
+  for (int i = 0; i < 3; ++i) {
+    engine::Image* image = Picture("Picture" + std::to_string(i), cases[i].x, cases[i].y, cases[i].w, cases[i].h, cases[i].file);
+    if (cases[i].fill < 1) {
+      image->type(engine::Image::Type::Filled);
+      image->fillMethod(engine::Image::FillMethod::Horizontal);
+      image->fillAmount(cases[i].fill);
+    }
+  }
+  Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y << " size " << c.w);
+    const int w = static_cast<int>(c.w), h = static_cast<int>(c.h);
+    const std::vector<uint32_t> raster = Raster(w, h, c.file);
+    ASSERT_EQ(raster.size(), static_cast<std::size_t>(w * h));
+    const int left = Column(c.x), top = Row(c.y + c.h);
+    const int shown = static_cast<int>(std::lround(c.w * c.fill));
+    EXPECT_EQ(Mismatches(left, top, raster, w, shown, h), 0);
+    // Around it and past the fill: the canvas.
+    for (int y = top - 1; y <= top + h; ++y) {
+      EXPECT_EQ(At(left - 1, y), kCanvas) << "row " << y;
+      EXPECT_EQ(At(left + shown, y), kCanvas) << "row " << y;
+    }
+    for (int x = left; x < left + shown; ++x) {
+      EXPECT_EQ(At(x, top - 1), kCanvas) << "column " << x;
+      EXPECT_EQ(At(x, top + h), kCanvas) << "column " << x;
+    }
+  }
+}
+
+// A radial fill is drawn in pieces (whole quarters and the quarter its sweep ends in): at half
+// strength, a pixel drawn twice or not at all where pieces meet would show as a line.
+TEST_F(RendererTest, RadialFillsShowNoSeamsWhereTheirPiecesMeet) {
+  for (const bool sprite : {false, true}) {
+    SCOPED_TRACE(sprite ? "picture" : "plain colour");
+    constexpr float x = 200.5f, y = 400.25f, w = 101, h = 99;
+    engine::Image* image = Picture(sprite ? "Picture" : "Plain", x, y, w, h, sprite ? "flat" : "");
+    image->type(engine::Image::Type::Filled);
+    image->fillMethod(engine::Image::FillMethod::Radial360);
+    image->fillAmount(0.6f);
+    image->color({1, 1, 1, 0.5f});
+    Frame();
+    std::vector<glm::vec2> polygon;
+    for (const glm::vec2 f : image->FilledPolygon()) polygon.push_back({x + f.x * w, static_cast<float>(kHeight) - (y + f.y * h)});
+    int inside = 0, wrong = 0, leaked = 0;
+    for (int py = Row(y + h) - 3; py < Row(y) + 3; ++py) {
+      for (int px = Column(x) - 3; px < Column(x + w) + 3; ++px) {
+        const glm::vec2 p{static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f};
+        // Pixels within a pixel and a half of the polygon's outline may be either.
+        bool in = false, near = false;
+        for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+          const glm::vec2 a = polygon[j], b = polygon[i];
+          if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
+          const glm::vec2 ab = b - a;
+          const float s = std::clamp(glm::dot(p - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.0f, 1.0f);
+          if (glm::length(p - (a + ab * s)) < 1.5f) near = true;
+        }
+        if (near) continue;
+        const uint32_t got = At(px, py);
+        if (!in) {
+          if (got != kCanvas) ++leaked;
+          continue;
+        }
+        ++inside;
+        const uint32_t source = sprite ? 0xFFE03030u : 0xFFFFFFFFu;
+        for (int shift : {16, 8, 0}) {
+          const int want = (static_cast<int>((source >> shift) & 0xFF) + static_cast<int>((kCanvas >> shift) & 0xFF)) / 2;
+          if (std::abs(static_cast<int>((got >> shift) & 0xFF) - want) > 3) {
+            ++wrong;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GT(inside, 4000);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(leaked, 0);
+    image->gameObject().SetActive(false);
+  }
+}
+
+// A label's picture is made once: fading it changes only how strongly the same picture is drawn.
+TEST_F(RendererTest, AFadingLabelKeepsItsPicture) {
+  if (!fonts_->ok()) GTEST_SKIP() << fonts_->problem();
+  auto* label = Place("Label", 100, 600, 300, 60)->AddComponent<engine::Text>();
+  label->fontSize(40);
+  label->text("金币 100");
+  label->color({1, 1, 1, 1});
+  int brightest[2] = {0, 0};
+  for (int step = 0; step < 10; ++step) {
+    const float alpha = 1 - 0.09f * static_cast<float>(step);
+    label->color({1, 1, 1, alpha});
+    Frame();
+    if (step == 0 || step == 9) {
+      int most = 0;
+      for (int py = Row(660); py < Row(600); ++py)
+        for (int px = 100; px < 400; ++px) most = std::max(most, static_cast<int>((At(px, py) >> 16) & 0xFF));
+      brightest[step == 0 ? 0 : 1] = most;
+    }
+  }
+  EXPECT_EQ(scene_->textCacheSize(), 1u);
+  EXPECT_GT(brightest[0], 240);
+  EXPECT_LT(brightest[1], 150) << "the label did not fade";
+}
+
+// While a picture grows a little it is drawn from its raster; once the screen stands still it is
+// rastered again at the size it shows, and the fingerprint changes so that the window draws it.
+TEST_F(RendererTest, APictureLeftBetweenSizesIsRedoneWhenTheScreenStandsStill) {
+  engine::Image* image = Picture("Picture", 100, 300, 40, 40);
+  for (const float scale : {1.0f, 1.05f, 1.1f}) {
+    image->transform().localScale({scale, scale, 1});
+    Frame();
+  }
+  EXPECT_EQ(scene_->textures().rasterisations(), 1);
+  const uint64_t still = Frame();
+  EXPECT_TRUE(scene_->Settle());
+  EXPECT_NE(Frame(), still) << "the window would not draw the new raster";
+  EXPECT_EQ(scene_->textures().rasterisations(), 2);
+  EXPECT_FALSE(scene_->Settle()) << "a settled picture is not redone again";
+  const std::vector<uint32_t> raster = Raster(44, 44);
+  ASSERT_EQ(raster.size(), 44u * 44u);
+  EXPECT_EQ(Mismatches(Column(100), Row(344), raster, 44, 44, 44), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// While the window is resized every frame shows another scale: labels are then drawn from a few
+// stepped pictures, and at their exact size once the window stands still.
+TEST_F(RendererTest, ResizingReusesStepPicturesAndSettlesAtTheExactSize) {
+  if (!fonts_->ok()) GTEST_SKIP() << fonts_->problem();
+  auto* label = Place("Label", 100, 600, 300, 60)->AddComponent<engine::Text>();
+  label->fontSize(40);
+  label->text("金币 100");
+  Frame();
+  for (int step = 1; step <= 20; ++step) {
+    engine::Screen::SetSize(kWidth - step * 8, kHeight - step * 14);
+    Frame();
+  }
+  EXPECT_LE(scene_->textCacheSize(), 5u) << "a picture for every size of the drag";
+  const std::size_t during = scene_->textCacheSize();
+  const uint64_t still = Frame();
+  EXPECT_TRUE(scene_->Settle());
+  EXPECT_NE(Frame(), still) << "the window would not draw the label at its size";
+  EXPECT_EQ(scene_->textCacheSize(), during + 1);
+  EXPECT_FALSE(scene_->Settle());
+}
+
+}  // namespace
