@@ -5,12 +5,13 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 
-// Every node of one world, so that a change of that world's active scene drops their badge
-// callbacks. The world's scene-change list holds the hub; nodes only point back weakly, so a node
-// may outlive its world (or be made without one) and simply stops hearing of scene changes.
+// Every node of one engine, so that a change of its active scene drops their badge callbacks.
+// The engine holds the hub; nodes only point back weakly, so a node may outlive its engine (or be
+// made without one) and simply stops hearing of scene changes.
 struct RedPointSceneHub {
   std::unordered_set<RedpointNode*> nodes;
 
@@ -18,17 +19,19 @@ struct RedPointSceneHub {
     for (RedpointNode* node : nodes) node->_updateCb.Clear();
   }
 
+  // One hub per engine (Engine::Service), listening to that engine's scene changes.
   static std::shared_ptr<RedPointSceneHub> ForCurrentWorld() {
-    engine::World* world = engine::World::TryCurrent();
-    if (world == nullptr) return nullptr;
-    static std::vector<std::pair<engine::World*, std::weak_ptr<RedPointSceneHub>>> hubs;
-    std::erase_if(hubs, [](const auto& entry) { return entry.second.expired(); });
-    for (const auto& [owner, hub] : hubs)
-      if (owner == world) return hub.lock();
-    auto hub = std::make_shared<RedPointSceneHub>();
-    world->activeSceneChanged.Add(engine::Callback<engine::SceneInfo, engine::SceneInfo>::Keyed(
-        hub.get(), [hub](engine::SceneInfo, engine::SceneInfo) { hub->DropBadges(); }));
-    hubs.emplace_back(world, hub);
+    engine::Engine* current = engine::Engine::TryCurrent();
+    if (current == nullptr) return nullptr;
+    auto& hub = current->Service<std::shared_ptr<RedPointSceneHub>>();
+    if (!hub) {
+      hub = std::make_shared<RedPointSceneHub>();
+      std::weak_ptr<RedPointSceneHub> weak = hub;
+      current->world().activeSceneChanged.Add(engine::Callback<engine::SceneInfo, engine::SceneInfo>::Keyed(
+          hub.get(), [weak](engine::SceneInfo, engine::SceneInfo) {
+            if (auto alive = weak.lock()) alive->DropBadges();
+          }));
+    }
     return hub;
   }
 };

@@ -17,8 +17,8 @@
 namespace engine {
 
 // The audio state of one engine: its output, the sources playing on it and the silent stand-ins
-// for clips whose files are missing. A do-nothing entry on the world's scene-change list holds
-// it, so it lives exactly as long as that world and a new engine always starts afresh.
+// for clips whose files are missing. One per engine (Engine::Service), so a new engine always
+// starts afresh.
 struct AudioService {
   std::unique_ptr<AudioOutput> output = std::make_unique<SilentAudioOutput>();
   std::vector<AudioSource*> playing;  // in the order they started
@@ -29,16 +29,11 @@ struct AudioService {
 namespace {
 
 std::shared_ptr<AudioService> CurrentService() {
-  World* world = World::TryCurrent();
-  if (world == nullptr) return nullptr;
-  static std::vector<std::pair<World*, std::weak_ptr<AudioService>>> services;
-  std::erase_if(services, [](const auto& entry) { return entry.second.expired(); });
-  for (const auto& [owner, service] : services)
-    if (owner == world) return service.lock();
-  auto service = std::make_shared<AudioService>();
-  world->activeSceneChanged.Add(
-      Callback<SceneInfo, SceneInfo>::Keyed(service.get(), [service](SceneInfo, SceneInfo) {}));
-  services.emplace_back(world, service);
+  Engine* engine = Engine::TryCurrent();
+  if (engine == nullptr) return nullptr;
+  // A shared handle, so a caller may keep it while it plays a source.
+  auto& service = engine->Service<std::shared_ptr<AudioService>>();
+  if (!service) service = std::make_shared<AudioService>();
   return service;
 }
 

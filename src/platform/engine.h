@@ -93,6 +93,12 @@ class Engine {
     if (!slot) slot = std::make_shared<T>();
     return *std::static_pointer_cast<T>(slot);
   }
+  // The service if it was made, without making it.
+  template <typename T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
   // Differs for every engine made in this process, even one built where an old one stood.
   uint64_t serial() const { return serial_; }
 

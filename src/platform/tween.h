@@ -309,31 +309,17 @@ inline int DOKill(const Object& target, bool complete = false) { return Tweens::
 
 namespace detail {
 
-// One service of type T per engine: made on first use, run as a frame system of that engine in
-// `phase` (T::Step()), and gone with the engine. `create` false only finds an existing one.
+// One service of type T per engine (Engine::Service): made on first use, run as a frame system of
+// that engine in `phase` (T::Step()), and gone with the engine. `create` false only finds one.
 template <typename T>
 T* EngineService(bool create, FramePhase phase = FramePhase::AfterUpdate) {
   Engine* engine = Engine::TryCurrent();
   if (engine == nullptr) return nullptr;
-  struct Entry {
-    Engine* engine;
-    std::weak_ptr<T> service;
-  };
-  static std::vector<Entry> known;
-  for (auto it = known.begin(); it != known.end();) {
-    if (it->service.expired()) {
-      it = known.erase(it);
-    } else if (it->engine == engine) {
-      return it->service.lock().get();  // the engine's system keeps it alive
-    } else {
-      ++it;
-    }
-  }
+  if (T* found = engine->FindService<T>()) return found;
   if (!create) return nullptr;
-  auto service = std::make_shared<T>();
+  T* service = &engine->Service<T>();
   engine->AddSystem(phase, [service] { service->Step(); });
-  known.push_back({engine, service});
-  return service.get();
+  return service;
 }
 
 // Components of one kind that a frame system advances (animation players, emitters). Held weakly;
