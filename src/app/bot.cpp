@@ -51,10 +51,7 @@ std::vector<engine::GameObject*> ShownPopups() {
 Bot::Bot(uint64_t seed) : random_(seed ^ 0x9E3779B97F4A7C15ULL) {}
 
 glm::vec2 Bot::CentreOf(const engine::GameObject& go) {
-  engine::Canvas::ForceUpdateCanvases();
-  const engine::Rect r = go.transform().rect();
-  const glm::vec3 c = go.transform().TransformPoint({r.center(), 0.0f});
-  return {c.x, c.y};
+  return engine::RectTransformUtility::CanvasCentre(go.transform());
 }
 
 bool Bot::IsTappable(const engine::GameObject& go) {
@@ -65,21 +62,24 @@ bool Bot::IsTappable(const engine::GameObject& go) {
   return top.isValid() && IsInside(top.gameObject.Get(), go);
 }
 
-engine::GameObject* Bot::FindTappable(std::string_view prefix, std::string_view suffix) {
+engine::GameObject* Bot::FindTappableIn(engine::GameObject& root, std::string_view prefix, std::string_view suffix) {
   engine::GameObject* found = nullptr;
-  for (engine::GameObject* root : engine::LoadedRootObjects()) {
-    root->Walk(
-        [&](engine::GameObject& go) {
-          if (StartsWith(go.name(), prefix) && EndsWith(go.name(), suffix) && IsTappable(go)) {
-            found = &go;
-            return false;
-          }
-          return true;
-        },
-        false);
-    if (found != nullptr) break;
-  }
+  root.Walk(
+      [&](engine::GameObject& go) {
+        if (StartsWith(go.name(), prefix) && EndsWith(go.name(), suffix) && IsTappable(go)) {
+          found = &go;
+          return false;
+        }
+        return true;
+      },
+      false);
   return found;
+}
+
+engine::GameObject* Bot::FindTappable(std::string_view prefix, std::string_view suffix) {
+  for (engine::GameObject* root : engine::LoadedRootObjects())
+    if (engine::GameObject* found = FindTappableIn(*root, prefix, suffix)) return found;
+  return nullptr;
 }
 
 bool Bot::TapObject(engine::GameObject& go) {
@@ -94,7 +94,6 @@ void Bot::BeforeFrame() {
   // A dispatcher switched off by the click guard would swallow the tap.
   engine::EventSystem* events = engine::EventSystem::current();
   if (events == nullptr || !events->enabled()) return;
-  if (getenv("BOTDBG")) { auto sp = ShownPopups(); fprintf(stderr, "f%ld popups=%zu top=%s buy=%p\n", static_cast<long>(frame_), sp.size(), sp.empty() ? "-" : sp.back()->name().c_str(), static_cast<void*>(FindTappable("BuyFood", "Button"))); }
   if (Result()) return;
   if (ClosePopup()) return;
   if (Fight()) return;
@@ -107,23 +106,11 @@ void Bot::BeforeFrame() {
     nextActionFrame_ = frame_ + kFramesToLook;
     return;
   }
-  if (engine::GameObject* tap = FindTappable("MianClick", "Button"); tap != nullptr) {
-    ++stats_.taps;
-    TapObject(*tap);
-  }
+  if (engine::GameObject* tap = FindTappable("MianClick", "Button"); tap != nullptr) TapObject(*tap);
 }
 
-bool Bot::TapNamed(const engine::GameObject& within, std::string_view prefix, std::string_view suffix) {
-  engine::GameObject* found = nullptr;
-  const_cast<engine::GameObject&>(within).Walk(
-      [&](engine::GameObject& go) {
-        if (StartsWith(go.name(), prefix) && EndsWith(go.name(), suffix) && IsTappable(go)) {
-          found = &go;
-          return false;
-        }
-        return true;
-      },
-      false);
+bool Bot::TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix) {
+  engine::GameObject* found = FindTappableIn(within, prefix, suffix);
   return found != nullptr && TapObject(*found);
 }
 
@@ -141,32 +128,15 @@ bool Bot::ClosePopup() {
   if (StartsWith(top.name(), "PlayerPowerUpPanel") && upgradesLeftInPanel_ > 0) {
     static constexpr std::string_view kUpgrades[] = {"A", "B", "C"};
     const std::string_view which = kUpgrades[std::uniform_int_distribution<int>(0, 2)(random_)];
-    engine::GameObject* button = nullptr;
-    top.Walk(
-        [&](engine::GameObject& go) {
-          if (StartsWith(go.name(), which) && EndsWith(go.name(), "Button") && IsTappable(go)) {
-            button = &go;
-            return false;
-          }
-          return true;
-        },
-        false);
+    engine::GameObject* button = FindTappableIn(top, which, "Button");
     if (button != nullptr) {
       --upgradesLeftInPanel_;
       ++stats_.upgrades;
       return TapObject(*button);
     }
   }
-  engine::GameObject* close = nullptr;
-  top.Walk(
-      [&](engine::GameObject& go) {
-        if ((StartsWith(go.name(), "Exit") || StartsWith(go.name(), "Leave")) && IsTappable(go)) {
-          close = &go;
-          return false;
-        }
-        return true;
-      },
-      false);
+  engine::GameObject* close = FindTappableIn(top, "Exit");
+  if (close == nullptr) close = FindTappableIn(top, "Leave");
   if (close == nullptr) return false;  // a pop-up that closes itself (a tip): wait for it
   ++stats_.popupsClosed;
   TapObject(*close);

@@ -18,7 +18,6 @@ class GameObject;
 namespace app {
 
 struct BotStats {
-  int64_t taps = 0;          // taps on the kitchen's tap button
   int64_t upgrades = 0;      // upgrade buttons pressed
   int64_t popupsClosed = 0;
   int64_t fightsWon = 0;
@@ -36,6 +35,7 @@ class Bot {
   // What a person sees: a shown object whose button (or toggle) would take a tap at its middle.
   // Name tests: `prefix` must start the name; `suffix` (may be empty) must end it.
   static engine::GameObject* FindTappable(std::string_view prefix, std::string_view suffix = "");
+  static engine::GameObject* FindTappableIn(engine::GameObject& root, std::string_view prefix, std::string_view suffix = "");
   static bool IsTappable(const engine::GameObject& go);
   static glm::vec2 CentreOf(const engine::GameObject& go);
 
@@ -64,7 +64,7 @@ class Bot {
   bool onRecipe_ = false;   // this outing fights the recipe ladder
 
   bool TapObject(engine::GameObject& go);
-  bool TapNamed(const engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");
+  bool TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");
   bool Result();
   bool ClosePopup();
   bool Upgrade();

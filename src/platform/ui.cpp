@@ -496,6 +496,12 @@ UIBehaviour* AsInterface(Component* c) {
 }
 
 
+glm::vec2 RectTransformUtility::CanvasCentre(const RectTransform& rect) {
+  Canvas::ForceUpdateCanvases();
+  const glm::vec3 c = rect.TransformPoint({rect.rect().center(), 0.0f});
+  return {c.x, c.y};
+}
+
 void RectTransformUtility::GetWorldCorners(const RectTransform& rect, glm::vec3 (&corners)[4]) {
   const Rect r = rect.rect();
   const glm::mat4 m = rect.localToWorldMatrix();

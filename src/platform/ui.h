@@ -356,6 +356,9 @@ class RectTransformUtility {
   // degenerate (scaled to nothing, or turned edge-on).
   static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 canvasPoint, glm::vec2& local);
   static glm::vec2 WorldToScreenPoint(glm::vec3 world) { return {world.x, world.y}; }
+  // The middle of the rectangle in canvas units, with the canvases' layout brought up to date
+  // first: where a finger taps a control.
+  static glm::vec2 CanvasCentre(const RectTransform& rect);
 };
 
 class UIShine;

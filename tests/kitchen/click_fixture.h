@@ -88,11 +88,7 @@ class KitchenScene : public ::testing::Test {
   // A tap on the real button, routed by the event dispatcher in the next frame; then the 0.25 s
   // click guard runs out, as between a person's taps.
   void TapButton() {
-    engine::GameObject& go = kitchen->mainClickBtn->gameObject();
-    engine::Canvas::ForceUpdateCanvases();
-    const engine::Rect r = go.transform().rect();
-    const glm::vec3 c = go.transform().TransformPoint({r.center(), 0.0f});
-    engine::Input::TapCanvas({c.x, c.y});
+    engine::Input::TapCanvas(engine::RectTransformUtility::CanvasCentre(kitchen->mainClickBtn->transform()));
     (*t)->RunFrame();
     (*t)->RunFor(0.25);
   }

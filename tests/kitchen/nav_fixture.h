@@ -64,10 +64,7 @@ class MainSceneTest : public ::testing::Test {
   }
 
   static glm::vec2 CentreOf(const engine::GameObject& go) {
-    engine::Canvas::ForceUpdateCanvases();
-    const engine::Rect r = go.transform().rect();
-    const glm::vec3 c = go.transform().TransformPoint({r.center(), 0.0f});
-    return {c.x, c.y};
+    return engine::RectTransformUtility::CanvasCentre(go.transform());
   }
   // A tap in the middle of an object, then past the double-tap guard.
   void Tap(const std::string& path) {

@@ -77,10 +77,7 @@ class UiScene : public ::testing::Test {
 
   // The middle of an object's rectangle in canvas units.
   static glm::vec2 CentreOf(const engine::GameObject& go) {
-    engine::Canvas::ForceUpdateCanvases();
-    const engine::Rect r = go.transform().rect();
-    const glm::vec3 c = go.transform().TransformPoint({r.center(), 0.0f});
-    return {c.x, c.y};
+    return engine::RectTransformUtility::CanvasCentre(go.transform());
   }
 
   void Seconds(double s) { t->RunFor(s); }
