@@ -22,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "support/scene_access.h"
 #include "support/test_engine.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
@@ -73,19 +74,8 @@ class FightScene : public ::testing::Test {
   ActorParent* arena() { return fight()->actor.Get(); }
 
   // An object by its path from a top-level object, inactive ones included.
-  static engine::GameObject* At(const std::string& path) {
-    const auto slash = path.find('/');
-    engine::GameObject* root = engine::GameObject::FindIncludingInactive(path.substr(0, slash));
-    if (root == nullptr || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
-  }
-  static std::string TextOf(const std::string& path) {
-    engine::GameObject* go = At(path);
-    if (go == nullptr) return "<nothing at " + path + ">";
-    if (auto* label = go->GetComponent<BaseText>()) return label->text();
-    if (auto* text = go->GetComponent<engine::Text>()) return text->text();
-    return "<no label at " + path + ">";
-  }
+  static engine::GameObject* At(const std::string& path) { return testing_support::ObjectAt(path); }
+  static std::string TextOf(const std::string& path) { return testing_support::LabelAt(path); }
   static bool Shown(const std::string& path) {
     engine::GameObject* go = At(path);
     return go != nullptr && go->activeInHierarchy();
@@ -99,14 +89,8 @@ class FightScene : public ::testing::Test {
   static glm::vec2 CentreOf(const engine::GameObject& go) {
     return engine::RectTransformUtility::CanvasCentre(go.transform());
   }
-  // A tap in the middle of an object, then past the double-tap guard (real time).
-  void Tap(const std::string& path) {
-    engine::GameObject* go = At(path);
-    ASSERT_NE(go, nullptr) << path;
-    engine::Input::TapCanvas(CentreOf(*go));
-    t->RunFrame();
-    Seconds(0.3);
-  }
+  // A tap in the middle of an object, then past the click guard.
+  void Tap(const std::string& path) { testing_support::TapAt(t, path); }
   // Real seconds on the manual clock; the game runs them times the time scale.
   void Seconds(double s) { t->RunFor(s); }
 

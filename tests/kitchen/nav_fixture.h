@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "support/scene_access.h"
 #include "support/test_engine.h"
 #include "ui/base_text.h"
 #include "ui/base_toggle.h"
@@ -46,12 +47,7 @@ class MainSceneTest : public ::testing::Test {
   MainLable* bar() { return manager->mainLable.Get(); }
 
   // An object by its path from a top-level object, inactive ones included.
-  static engine::GameObject* At(const std::string& path) {
-    const auto slash = path.find('/');
-    engine::GameObject* root = engine::GameObject::FindIncludingInactive(path.substr(0, slash));
-    if (root == nullptr || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
-  }
+  static engine::GameObject* At(const std::string& path) { return testing_support::ObjectAt(path); }
   static std::string TextOf(const std::string& path) {
     engine::GameObject* go = At(path);
     auto* label = go != nullptr ? go->GetComponent<BaseText>() : nullptr;
@@ -66,14 +62,8 @@ class MainSceneTest : public ::testing::Test {
   static glm::vec2 CentreOf(const engine::GameObject& go) {
     return engine::RectTransformUtility::CanvasCentre(go.transform());
   }
-  // A tap in the middle of an object, then past the double-tap guard.
-  void Tap(const std::string& path) {
-    engine::GameObject* go = At(path);
-    ASSERT_NE(go, nullptr) << path;
-    engine::Input::TapCanvas(CentreOf(*go));
-    t->RunFrame();
-    Seconds(0.3);
-  }
+  // A tap in the middle of an object, then past the click guard.
+  void Tap(const std::string& path) { testing_support::TapAt(t, path); }
   void Seconds(double s) { t->RunFor(s); }
 };
 
