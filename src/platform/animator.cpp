@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/keyframes_json.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -106,29 +107,13 @@ bool ReadCurve(const nlohmann::json& c, AnimatorController::Curve& out, std::str
     return false;
   }
   std::vector<CurveKey> list;
-  for (std::size_t i = 0; i < keys->size(); ++i) {
-    const auto& k = (*keys)[i];
-    const std::string at = fmt::format("{} key {}", where, i);
-    if (!k.is_object() || !k.contains("time") || !k["time"].is_number() || !k.contains("value") ||
-        !k["value"].is_number()) {
-      error = at + ": needs a number \"time\" and a number \"value\"";
-      return false;
-    }
-    CurveKey key{k["time"].get<float>(), k["value"].get<float>(), Ease::Linear};
-    if (key.time < 0 || (!list.empty() && key.time < list.back().time)) {
-      error = at + ": times must start at 0 or later and never go back";
-      return false;
-    }
-    if (const auto e = k.find("ease"); e != k.end()) {
-      const auto ease = e->is_string() ? EaseFromName(e->get<std::string>()) : std::nullopt;
-      if (!ease) {
-        error = at + ": unknown ease " + e->dump();
-        return false;
-      }
-      key.ease = *ease;
-    }
-    list.push_back(key);
-  }
+  constexpr std::string_view kNeeds = "needs a number \"time\" and a number \"value\"";
+  auto readNumber = [](const nlohmann::json& j, float& value) {
+    if (!j.is_number()) return false;
+    value = j.get<float>();
+    return true;
+  };
+  if (!keyframes::ReadKeys(*keys, list, where, error, readNumber, kNeeds, kNeeds)) return false;
   out.curve = AnimationCurve(std::move(list));
   return true;
 }
@@ -156,12 +141,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
   }
   for (std::size_t i = 0; i < doc["states"].size(); ++i) {
     const auto& s = doc["states"][i];
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
-      error = fmt::format("state {}: needs a \"name\"", i);
-      return nullptr;
-    }
     State state;
-    state.name = s["name"].get<std::string>();
+    if (!keyframes::ReadEntryName(s, "state", i, state.name, error)) return nullptr;
     const std::string where = fmt::format("state \"{}\"", state.name);
     if (c->FindState(state.name) >= 0) {
       error = where + ": the name is used twice";

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/keyframes_json.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -51,36 +52,10 @@ bool ReadChannel(const nlohmann::json& obj, const char* channel, std::vector<Tim
     error = here + ": expected a list of keys";
     return false;
   }
-  float previous = 0;
-  for (std::size_t i = 0; i < it->size(); ++i) {
-    const auto& k = (*it)[i];
-    const std::string at = fmt::format("{} key {}", here, i);
-    if (!k.is_object() || !k.contains("time") || !k["time"].is_number() || !k.contains("value")) {
-      error = at + ": needs \"time\" and \"value\"";
-      return false;
-    }
-    TimelineKey<T> key;
-    key.time = k["time"].get<float>();
-    if (key.time < 0 || (i > 0 && key.time < previous)) {
-      error = at + ": times must start at 0 or later and never go back";
-      return false;
-    }
-    if (!ReadVec(k["value"], key.value)) {
-      error = at + ": \"value\" has the wrong shape";
-      return false;
-    }
-    if (const auto e = k.find("ease"); e != k.end()) {
-      const auto ease = e->is_string() ? EaseFromName(e->get<std::string>()) : std::nullopt;
-      if (!ease) {
-        error = at + ": unknown ease " + e->dump();
-        return false;
-      }
-      key.ease = *ease;
-    }
-    previous = key.time;
-    lastTime = std::max(lastTime, key.time);
-    out.push_back(key);
-  }
+  if (!keyframes::ReadKeys(*it, out, here, error, [](const nlohmann::json& j, T& value) { return ReadVec(j, value); },
+                           "needs \"time\" and \"value\"", "\"value\" has the wrong shape"))
+    return false;
+  if (!out.empty()) lastTime = std::max(lastTime, out.back().time);
   return true;
 }
 
@@ -133,12 +108,8 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, 
   auto data = std::make_shared<SkeletonData>();
   for (std::size_t i = 0; i < doc["parts"].size(); ++i) {
     const auto& p = doc["parts"][i];
-    if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || p["name"].get<std::string>().empty()) {
-      error = fmt::format("part {}: needs a \"name\"", i);
-      return nullptr;
-    }
     SkeletonPart part;
-    part.name = p["name"].get<std::string>();
+    if (!keyframes::ReadEntryName(p, "part", i, part.name, error)) return nullptr;
     const std::string where = fmt::format("part \"{}\"", part.name);
     if (data->FindPart(part.name) >= 0) {
       error = where + ": the name is used twice";
@@ -180,12 +151,8 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, 
   if (clips != doc.end()) {
     for (std::size_t i = 0; i < clips->size(); ++i) {
       const auto& c = (*clips)[i];
-      if (!c.is_object() || !c.contains("name") || !c["name"].is_string() || c["name"].get<std::string>().empty()) {
-        error = fmt::format("clip {}: needs a \"name\"", i);
-        return nullptr;
-      }
       SkeletonClip clip;
-      clip.name = c["name"].get<std::string>();
+      if (!keyframes::ReadEntryName(c, "clip", i, clip.name, error)) return nullptr;
       const std::string where = fmt::format("clip \"{}\"", clip.name);
       if (data->FindClip(clip.name) != nullptr) {
         error = where + ": the name is used twice";
