@@ -6,6 +6,7 @@
 #include "config/design_fixture.h"
 #include "core/game_manager.h"
 #include "core/player_manager.h"
+#include "player_fixture.h"
 #include "support/test_engine.h"
 
 using engine::Callback;
@@ -16,16 +17,8 @@ using testing_support::TestEngine;
 
 namespace {
 
-struct Player {
-  TestEngine t;
-  CfgManager* cfg = nullptr;
-  PlayerManager manager;
-  Player() {
-    design_fixture::Design{}.WriteTo(t);
-    cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-    cfg->Init();
-    manager.cfgManager = cfg;
-  }
+// The bag as stored: the stored text is the only truth.
+struct Player : core_test::Player {
   std::string Bag() const { return Settings::GetString("PlayerFoodBag").value_or("<none>"); }
 };
 

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/health_recover.h"
 #include "core/player_manager.h"
+#include "player_fixture.h"
 #include "support/test_engine.h"
 
 using engine::Callback;
@@ -18,18 +19,7 @@ using testing_support::TestEngine;
 
 namespace {
 
-// A player manager over the fixture's tables: 90 experience for level 1, 120 for level 2.
-struct Player {
-  TestEngine t;
-  CfgManager* cfg = nullptr;
-  PlayerManager manager;
-  Player() {
-    design_fixture::Design{}.WriteTo(t);
-    cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-    cfg->Init();
-    manager.cfgManager = cfg;
-  }
-};
+using core_test::Player;
 
 struct Recorder {
   std::vector<int32_t> values;
