@@ -95,8 +95,16 @@ engine::Sequence NumberEffectUtility::DelayRunEffectCallback(engine::Ref<engine:
                                                              std::function<void()> callback) {
   co_await engine::EndOfFrame();
   if (!animator) co_return;
-  const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-  if (!info.IsName(stateName)) co_await engine::NextFrame();
+  engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+  if (!info.IsName(stateName)) {
+    // Played after the controllers ran this frame, the state starts in the next one: wait for it
+    // (to that frame's end, after the controllers) and take its length, not that of the state it
+    // replaces.
+    co_await engine::NextFrame();
+    co_await engine::EndOfFrame();
+    if (!animator) co_return;
+    info = animator->GetCurrentAnimatorStateInfo(0);
+  }
   co_await engine::Seconds(info.length);
   if (callback) callback();
 }

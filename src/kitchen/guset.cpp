@@ -299,21 +299,7 @@ void Guset::FamilyExit(std::function<void()> value) {
       [self, value] {
         if (!self) return;
         const std::string state = self->gusetType == GusetType::Right ? "Join-2" : "Join-1";
-        engine::Animator* card = self->enumAnit.Get();
-        NumberEffectUtility::PlayEffect(card, state, nullptr);
-        if (!value) return;
-        // The visit ends once the card has played and the member is out of sight, so that the
-        // next member never jumps in from the middle of the walk out.
-        float wait = self->anim ? self->anim->MoveTime : 0.0f;
-        if (card != nullptr && card->controller != nullptr) {
-          const int index = card->controller->FindState(state);
-          if (index >= 0) {
-            const auto& played = card->controller->states[static_cast<std::size_t>(index)];
-            const float speed = played.speed * card->speed;
-            if (speed > 0) wait = std::max(wait, played.length / speed);
-          }
-        }
-        Marrowfield::DelayAction::Instance()->StartDelayFunc(wait, value);
+        NumberEffectUtility::PlayEffect(self->enumAnit.Get(), state, value);
       },
       Left());
 }

@@ -100,6 +100,33 @@ TEST_F(EffectTest, TheCallbackRunsOnceTheStateHasPlayed) {
   EXPECT_EQ(done, 1);
 }
 
+// Started late in a frame (after the controllers have been evaluated), the state only starts in
+// the next frame: the wait is still the length of the state asked for, not of the one before.
+TEST_F(EffectTest, StartedLateInAFrameTheCallbackWaitsForTheStateAskedFor) {
+  struct LateStarter : engine::Component {
+    std::string_view TypeName() const override { return "LateStarter"; }
+    engine::Animator* card = nullptr;
+    int* done = nullptr;
+    bool started = false;
+    void LateUpdate() override {
+      if (started) return;
+      started = true;
+      NumberEffectUtility::PlayEffect(card, "Eat", [this] { ++*done; });
+    }
+  };
+  int done = 0;
+  Seconds(0.1);  // the card stands in "Idle" (1 s long)
+  auto* starter = GameObject::Create("Starter")->AddComponent<LateStarter>();
+  starter->card = animator;
+  starter->done = &done;
+  t->RunFrame();
+  ASSERT_TRUE(starter->started);
+  Seconds(0.45);
+  EXPECT_EQ(done, 0);
+  Seconds(0.15);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(EffectTest, WithoutACallbackNothingWaits) {
   const std::size_t before = t->sequences().LiveCount();
   NumberEffectUtility::PlayEffect(animator, "Eat", nullptr);
