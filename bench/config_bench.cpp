@@ -42,7 +42,7 @@ std::unique_ptr<engine::Engine> MakeEngine(const std::filesystem::path& dataDir 
 
 CfgManager* LoadedCfg() {
   auto* cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-  cfg->Init();
+  cfg->Init(PlayerData::StartingSkills());
   return cfg;
 }
 
@@ -53,7 +53,7 @@ void BM_CfgManagerInit(benchmark::State& state) {
     auto game = MakeEngine();
     auto* cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
     state.ResumeTiming();
-    cfg->Init();
+    cfg->Init(PlayerData::StartingSkills());
     state.PauseTiming();
     if (!cfg->DataOk()) state.SkipWithError("the shipped data has problems");
     game.reset();

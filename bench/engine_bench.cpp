@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/internal/world.h"
+#include "platform/object.h"
+#include "platform/sequence.h"
 
 namespace {
 

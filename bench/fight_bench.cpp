@@ -33,7 +33,7 @@ class Fight {
     engine::GameObject* game = engine::GameObject::Create("Game");
     cfg_ = game->AddComponent<CfgManager>();
     game->AddComponent<GameManager>();
-    cfg_->Init();
+    cfg_->Init(PlayerData::StartingSkills());
     // The first level of the ingredient ladder with three enemies.
     for (int32_t level = 1; level <= 200 && enemies_.size() < 3; ++level)
       if (auto list = cfg_->GetMonsterData(ChangeType::Food, level); list && list->size() >= 3) enemies_ = *list;

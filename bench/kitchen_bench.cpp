@@ -15,11 +15,11 @@
 #include "kitchen/enum_panel.h"
 #include "kitchen/guset.h"
 #include "kitchen/main_click_panel.h"
-#include "kitchen/progress.h"
 #include "platform/engine.h"
+#include "platform/internal/world.h"
 #include "platform/log.h"
-#include "platform/world.h"
 #include "ui/base_button.h"
+#include "ui/progress.h"
 
 namespace {
 

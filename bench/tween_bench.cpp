@@ -29,7 +29,9 @@ struct Scene {
     }
     for (int i = 0; i < 60; ++i) {
       auto* go = engine::GameObject::Create("Pot" + std::to_string(i));
-      engine::DOScale(go->transform(), 1.2f, 0.5f + 0.01f * i).SetEase(engine::Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+      engine::DOScale(go->transform(), 1.2f, 0.5f + 0.01f * i)
+          .SetEase(engine::Ease::OutBack)
+          .SetLoops(-1, LoopType::Yoyo);
     }
     for (int i = 0; i < 40; ++i) {
       auto* go = engine::GameObject::Create("Group" + std::to_string(i));

@@ -63,9 +63,7 @@ class Interface {
 };
 
 // Where the hit is found matters: the walk goes from the top of the drawing down.
-void Report(benchmark::State& state, const Interface& ui) {
-  state.counters["objects"] = ui.objects;
-}
+void Report(benchmark::State& state, const Interface& ui) { state.counters["objects"] = ui.objects; }
 
 // A press on the backdrop, under every screen: the walk passes every object.
 void BM_RaycastBackdrop(benchmark::State& state) {
@@ -113,7 +111,10 @@ void BM_RouteMoveBetweenBackdropAndButton(benchmark::State& state) {
   }
   Report(state, ui);
 }
-BENCHMARK(BM_RouteMoveBetweenBackdropAndButton)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RouteMoveBetweenBackdropAndButton)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // What the front-end asks for once a frame.
 void BM_CollectDrawList(benchmark::State& state) {

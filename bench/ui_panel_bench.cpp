@@ -28,7 +28,8 @@ std::unique_ptr<engine::Engine> MakeEngine() {
 
 // Ten rows of ten controls, two of each kind the binding knows, as a big screen has them.
 std::shared_ptr<engine::Prefab> HundredChildPanel() {
-  static const char* kinds[][2] = {{"Text", "Text"}, {"Button", "Button"}, {"Icon", "Image"}, {"Image", "Image"}, {"Toggle", "Toggle"}};
+  static const char* kinds[][2] = {
+      {"Text", "Text"}, {"Button", "Button"}, {"Icon", "Image"}, {"Image", "Image"}, {"Toggle", "Toggle"}};
   nlohmann::json rows = nlohmann::json::array();
   for (int r = 0; r < 10; ++r) {
     nlohmann::json row = {{"name", "Row" + std::to_string(r)}, {"rect", nlohmann::json::object()}};
@@ -48,7 +49,8 @@ std::shared_ptr<engine::Prefab> HundredChildPanel() {
   prefab->tree = {{"name", "BigPanel"},
                   {"rect", {{"stretch", true}}},
                   {"components", nlohmann::json::array({{{"type", "BasePanel"}}})},
-                  {"children", nlohmann::json::array({{{"name", "Panel"}, {"rect", nlohmann::json::object()}, {"children", rows}}})}};
+                  {"children", nlohmann::json::array(
+                                   {{{"name", "Panel"}, {"rect", nlohmann::json::object()}, {"children", rows}}})}};
   return prefab;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one preset: "default" or "asan". Extra arguments go to the build.
+# Configures (once) and builds one preset: "default", "asan" or "clang". Extra arguments go to the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

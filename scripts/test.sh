@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite. With "asan": under AddressSanitizer and UBSan.
+# Builds and runs the whole test suite. With "asan": under AddressSanitizer and UBSan; with "clang": a
+# Release build with Clang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

@@ -22,11 +22,6 @@ constexpr int64_t kFramesBetweenTaps = 15;
 // Looking at a new screen takes a moment.
 constexpr int64_t kFramesToLook = 30;
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool EndsWith(std::string_view s, std::string_view p) {
-  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
-}
-
 bool IsInside(const engine::GameObject* hit, const engine::GameObject& go) {
   for (const engine::GameObject* at = hit; at != nullptr; at = at->parent())
     if (at == &go) return true;
@@ -66,7 +61,7 @@ engine::GameObject* Bot::FindTappableIn(engine::GameObject& root, std::string_vi
   engine::GameObject* found = nullptr;
   root.Walk(
       [&](engine::GameObject& go) {
-        if (StartsWith(go.name(), prefix) && EndsWith(go.name(), suffix) && IsTappable(go)) {
+        if (go.name().starts_with(prefix) && go.name().ends_with(suffix) && IsTappable(go)) {
           found = &go;
           return false;
         }
@@ -119,13 +114,13 @@ bool Bot::ClosePopup() {
   const auto shown = ShownPopups();
   if (shown.empty()) return false;
   engine::GameObject& top = *shown.back();
-  if (StartsWith(top.name(), "BuyFoodPanel") && TapNamed(top, "GoBuy")) {
+  if (top.name().starts_with("BuyFoodPanel") && TapNamed(top, "GoBuy")) {
     outing_ = true;
     winsThisOuting_ = 0;
     nextActionFrame_ = frame_ + kFramesToLook;
     return true;
   }
-  if (StartsWith(top.name(), "PlayerPowerUpPanel") && upgradesLeftInPanel_ > 0) {
+  if (top.name().starts_with("PlayerPowerUpPanel") && upgradesLeftInPanel_ > 0) {
     static constexpr std::string_view kUpgrades[] = {"A", "B", "C"};
     const std::string_view which = kUpgrades[std::uniform_int_distribution<int>(0, 2)(random_)];
     engine::GameObject* button = FindTappableIn(top, which, "Button");
@@ -190,7 +185,8 @@ std::set<std::string> PicturesUnder(const engine::GameObject* root) {
   if (root == nullptr) return pictures;
   const_cast<engine::GameObject*>(root)->Walk(
       [&](engine::GameObject& go) {
-        if (const auto* image = go.GetComponent<engine::Image>(); image != nullptr && image->enabled() && image->sprite())
+        if (const auto* image = go.GetComponent<engine::Image>();
+            image != nullptr && image->enabled() && image->sprite())
           pictures.insert(image->sprite()->resourcePath());
         return true;
       },
@@ -209,7 +205,7 @@ bool Shares(const std::set<std::string>& a, const std::set<std::string>& b) {
 // The result of a fight: count it once, then on to the next level while winning, back otherwise.
 bool Bot::Result() {
   const auto shown = ShownPopups();
-  if (shown.empty() || !StartsWith(shown.back()->name(), "ChangeOverPanel")) return false;
+  if (shown.empty() || !shown.back()->name().starts_with("ChangeOverPanel")) return false;
   engine::GameObject& panel = *shown.back();
   const engine::GameObject* victory = panel.FindDescendant("Victory");
   const bool won = victory != nullptr && victory->activeInHierarchy();

@@ -18,7 +18,7 @@ class GameObject;
 namespace app {
 
 struct BotStats {
-  int64_t upgrades = 0;      // upgrade buttons pressed
+  int64_t upgrades = 0;  // upgrade buttons pressed
   int64_t popupsClosed = 0;
   int64_t fightsWon = 0;
   int64_t fightsLost = 0;
@@ -35,7 +35,8 @@ class Bot {
   // What a person sees: a shown object whose button (or toggle) would take a tap at its middle.
   // Name tests: `prefix` must start the name; `suffix` (may be empty) must end it.
   static engine::GameObject* FindTappable(std::string_view prefix, std::string_view suffix = "");
-  static engine::GameObject* FindTappableIn(engine::GameObject& root, std::string_view prefix, std::string_view suffix = "");
+  static engine::GameObject* FindTappableIn(engine::GameObject& root, std::string_view prefix,
+                                            std::string_view suffix = "");
   static bool IsTappable(const engine::GameObject& go);
   static glm::vec2 CentreOf(const engine::GameObject& go);
 
@@ -49,7 +50,7 @@ class Bot {
   // Away from the kitchen to win ingredients: from the buy button to the last result.
   bool outing_ = false;
   int winsThisOuting_ = 0;
-  int64_t enterTappedFrame_ = -1;   // when the level's enter button was pressed
+  int64_t enterTappedFrame_ = -1;                   // when the level's enter button was pressed
   const engine::GameObject* lastResult_ = nullptr;  // the result panel already counted
   bool autoTappedThisFight_ = false;
   // After losses the bot steps back down the ladder before entering, as a player would replay an
@@ -60,8 +61,8 @@ class Bot {
   // on the recipe ladder keeps the bot off it for the next two outings.
   bool tryRecipe_ = false;
   int recipeRest_ = 0;
-  int browseLeft_ = 0;      // levels the bot may still step down looking for a needed ingredient
-  bool onRecipe_ = false;   // this outing fights the recipe ladder
+  int browseLeft_ = 0;     // levels the bot may still step down looking for a needed ingredient
+  bool onRecipe_ = false;  // this outing fights the recipe ladder
 
   bool TapObject(engine::GameObject& go);
   bool TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
+#include "app/app_identity.h"
 #include "app/bot.h"
 #include "app/headless.h"
 #include "app/registration.h"
@@ -40,6 +41,7 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
     engineOptions.assetsDir = options.assetsDir;
     engineOptions.generatedAssetsDir = options.generatedAssetsDir;
     engineOptions.dataDir = options.dataDir;
+    engineOptions.logFileName = kAppLogFileName;
     engineOptions.frameClock = std::make_unique<engine::RealFrameClock>();
     engineOptions.seed = options.seed;
     engine::Engine game(std::move(engineOptions));
@@ -82,9 +84,10 @@ int Main(int argc, char** argv) {
   std::string dataDir;
   std::string assetsDir = DefaultAssets().string();
   cli.add_flag("--headless", headless, "play without a window, on a manual clock, as fast as possible");
-  CLI::Option* seconds = cli.add_option("--seconds", options.seconds,
-                                        "seconds to play: game seconds headless (default 600), or before the screenshot (default 2)")
-                             ->check(CLI::NonNegativeNumber);
+  CLI::Option* seconds =
+      cli.add_option("--seconds", options.seconds,
+                     "seconds to play: game seconds headless (default 600), or before the screenshot (default 2)")
+          ->check(CLI::NonNegativeNumber);
   std::string screenshot, script;
   cli.add_option("--screenshot", screenshot, "play in a window (hidden), then write it to this PNG file and exit");
   cli.add_option("--script", script, "with --screenshot: timed taps and keys to play (\"at 1.5 click 360 1100\")")
@@ -98,11 +101,12 @@ int Main(int argc, char** argv) {
   cli.add_flag("--bot", options.bot, "a player taps through the screens (headless or in the window)");
   CLI::App* validate = cli.add_subcommand("validate", "check the balance data in assets/Design and assets/Cfg");
   std::string validateDir = assetsDir;
-  validate->add_option("ASSETS_DIR", validateDir, "the folder of packed resources to check")->check(CLI::ExistingDirectory);
+  validate->add_option("ASSETS_DIR", validateDir, "the folder of packed resources to check")
+      ->check(CLI::ExistingDirectory);
   CLI11_PARSE(cli, argc, argv);
   if (validate->parsed()) return RunValidate(validateDir, std::cout);
 
-  options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDir() : std::filesystem::path(dataDir);
+  options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDir(kAppName) : std::filesystem::path(dataDir);
   options.assetsDir = assetsDir;
   if (!headless) {
     frontend::WindowOptions window;

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <memory>
 
+#include "app/app_identity.h"
 #include "app/bot.h"
 #include "app/registration.h"
 #include "config/cfg_manager.h"
+#include "core/game_manager.h"
+#include "core/game_services.h"
 #include "kitchen/kitchen_stats.h"
 #include "kitchen/main_click_panel.h"
-#include "ui/base_button.h"
-#include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene.h"
+#include "ui/base_button.h"
 
 namespace app {
 namespace {
@@ -24,7 +27,8 @@ class SimulatedTimeSource final : public engine::TimeSource {
   explicit SimulatedTimeSource(engine::TimePoint start) : start_(start) {}
   engine::TimePoint Now() const override {
     const double elapsed = engine::Engine::Current().time().unscaledTime;
-    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed));
+    return start_ +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed));
   }
 
  private:
@@ -35,18 +39,17 @@ class SimulatedTimeSource final : public engine::TimeSource {
 // ahead of the game manager's own start-up (which reads it again).
 void FillBag(int count) {
   auto* cfg = engine::GameObject::FindObjectOfType<CfgManager>(true);
-  GameManager* manager = GameManager::Instance();
-  if (cfg == nullptr || manager == nullptr || !manager->playerManager) return;
+  PlayerManager* player = Player();
+  if (cfg == nullptr || player == nullptr) return;
   cfg->LoadFoodData();
   PlayerManager::FoodBag bag;
   for (const auto& [id, food] : cfg->FoodDataDic) bag.Set(id, PlayerManager::bagFood(id, count));
-  manager->playerManager->BagFood(bag);
+  player->BagFood(bag);
 }
 
 // The kitchen panel's cooking state, as its buttons show it.
 std::string KitchenState() {
-  GameManager* manager = GameManager::Instance();
-  MainClickPanel* kitchen = manager != nullptr ? manager->mianClickPanel.Get() : nullptr;
+  MainClickPanel* kitchen = GameManager::Instance()->mianClickPanel.Get();
   if (kitchen == nullptr) return "None";
   auto shown = [](const engine::Ref<BaseButton>& b) { return b && b->gameObject().activeSelf(); };
   if (kitchen->CookingIE) return shown(kitchen->mainClickBtn) ? "Cutting" : "Paused";
@@ -56,11 +59,13 @@ std::string KitchenState() {
 }  // namespace
 
 std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir, int fillBag) {
-  if (!game.world().LoadSceneNow("MainScene")) return "cannot load the scene MainScene from " + assetsDir.string();
+  if (!engine::SceneManager::LoadSceneNow("MainScene"))
+    return "cannot load the scene MainScene from " + assetsDir.string();
   if (fillBag >= 0) FillBag(fillBag);
   game.RunFrame();
   GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
-  if (starter != nullptr && !starter->StartupError().empty()) return "the game cannot start: " + starter->StartupError();
+  if (starter != nullptr && !starter->StartupError().empty())
+    return "the game cannot start: " + starter->StartupError();
   return {};
 }
 
@@ -76,6 +81,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     engineOptions.assetsDir = options.assetsDir;
     engineOptions.generatedAssetsDir = options.generatedAssetsDir;
     engineOptions.dataDir = options.dataDir;
+    engineOptions.logFileName = kAppLogFileName;
     engineOptions.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / options.framesPerSecond);
     engineOptions.timeSource = std::make_unique<SimulatedTimeSource>(std::chrono::system_clock::now());
     engineOptions.seed = options.seed;
@@ -86,11 +92,12 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       result.exitCode = 1;
       result.error = "cannot open the stored settings: " + game.settingsProblem();
     } else {
-      const auto frames = std::max<int64_t>(static_cast<int64_t>(std::llround(options.seconds * options.framesPerSecond)), 0);
+      const auto frames =
+          std::max<int64_t>(static_cast<int64_t>(std::llround(options.seconds * options.framesPerSecond)), 0);
       // The first frame starts the game; on broken design data it goes no further.
       if (frames > 0) {
         result.error = StartGame(game, options.assetsDir, options.fillBag);
-      } else if (!game.world().LoadSceneNow("MainScene")) {
+      } else if (!engine::SceneManager::LoadSceneNow("MainScene")) {
         result.error = "cannot load the scene MainScene from " + options.assetsDir.string();
       }
       if (!result.error.empty()) result.exitCode = 1;
@@ -112,8 +119,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       // Frame steps add up with rounding; a millisecond is as fine as a summary needs.
       summary["seconds"] = std::round(game.time().unscaledTime * 1000.0) / 1000.0;
       summary["frames"] = game.time().frameCount;
-      if (GameManager* manager = GameManager::Instance(); manager != nullptr && manager->playerManager) {
-        PlayerData& record = manager->playerManager->PlayerData();
+      if (PlayerManager* player = Player()) {
+        PlayerData& record = player->PlayerData();
         summary["level"] = record.playerLevel.Data();
         summary["exp"] = record.playerExp.Data();
         summary["gold"] = record.playerGold.Data();

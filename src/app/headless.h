@@ -15,21 +15,21 @@ class Engine;
 namespace app {
 
 struct HeadlessOptions {
-  double seconds = 600;              // game time to play
+  double seconds = 600;  // game time to play
   uint64_t seed = 1;
-  std::filesystem::path dataDir;     // the persistent data folder
+  std::filesystem::path dataDir;  // the persistent data folder
   std::filesystem::path assetsDir;
   std::filesystem::path generatedAssetsDir = JIACHU_GENERATED_ASSETS_DIR;  // sounds made by the build
-  bool verbose = false;              // log lines to the console as well as the log file
+  bool verbose = false;  // log lines to the console as well as the log file
   int framesPerSecond = 60;
-  int fillBag = -1;                  // >= 0: start with this many of every ingredient in the bag
-  bool bot = false;                  // a player taps through the screens (app/bot.h)
+  int fillBag = -1;  // >= 0: start with this many of every ingredient in the bag
+  bool bot = false;  // a player taps through the screens (app/bot.h)
 };
 
 struct HeadlessResult {
   int exitCode = 0;
-  std::string error;                 // why the run could not be played
-  nlohmann::ordered_json summary;    // one object describing the run
+  std::string error;               // why the run could not be played
+  nlohmann::ordered_json summary;  // one object describing the run
 };
 
 HeadlessResult RunHeadless(const HeadlessOptions& options);

@@ -1,7 +1,7 @@
 // Every component type the game's prefabs and scenes may name.
 #pragma once
 
-#include "platform/prefab.h"
+#include "platform/fields.h"
 
 namespace app {
 

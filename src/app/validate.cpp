@@ -1,6 +1,7 @@
 #include "app/validate.h"
 
 #include "config/cfg_manager.h"
+#include "core/player_data.h"
 #include "platform/engine.h"
 
 namespace app {
@@ -12,7 +13,7 @@ int RunValidate(const std::filesystem::path& assetsDir, std::ostream& out) {
   options.logToFile = false;
   engine::Engine checker(std::move(options));
   auto* cfg = engine::GameObject::Create("CfgManager")->AddComponent<CfgManager>();
-  cfg->Init();
+  cfg->Init(PlayerData::StartingSkills());
   for (const DataProblem& problem : cfg->Problems()) out << problem.ToString() << '\n';
   if (cfg->DataOk()) {
     out << assetsDir.string() << ": the balance data has no problems\n";

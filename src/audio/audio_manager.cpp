@@ -1,9 +1,12 @@
 #include "audio/audio_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "audio/audio_play.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefab.h"
 
 namespace Marrowfield {
 namespace {

@@ -7,13 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "core/singleton.h"
 #include "platform/action.h"
 #include "platform/audio.h"
-#include "platform/prefab.h"
+#include "platform/fields.h"
 #include "platform/resource_field.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
+#include "util/singleton.h"
+
+namespace engine {
+class Prefab;
+}  // namespace engine
 
 namespace Marrowfield {
 

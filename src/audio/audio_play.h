@@ -5,8 +5,12 @@
 #include <memory>
 
 #include "platform/audio.h"
-#include "platform/prefab.h"
+#include "platform/object.h"
 #include "platform/transform.h"
+
+namespace engine {
+class Prefab;
+}  // namespace engine
 
 namespace Marrowfield {
 

@@ -1,6 +1,7 @@
 // The design tables and every balance look-up. `CfgManager` sits on the game manager's object in
 // the main scene; the game manager's first frame calls `Init`, which loads the seven design
 // records and the level table once. Afterwards nothing is parsed: every look-up is a map look-up.
+// Loading is in cfg_loading.cpp, the checks in cfg_checks.cpp, the look-ups in cfg_lookups.cpp.
 //
 // Records handed out are shared with the tables (pointers to const): a caller that wants to
 // change one copies it first.
@@ -11,21 +12,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "config/cfg_reader.h"
 #include "config/data_problem.h"
 #include "config/design_types.h"
 #include "config/ordered_map.h"
-#include "platform/prefab.h"
-
-class PlayerManager;
+#include "platform/object.h"
 
 using MonsterList = std::vector<std::shared_ptr<const MonsterData>>;
 using AwardList = std::vector<AwardFood>;
+// (skill id, level) pairs.
+using SkillLevelList = std::vector<std::pair<int32_t, int32_t>>;
 
 class CfgManager final : public engine::Component {
  public:
@@ -46,21 +51,21 @@ class CfgManager final : public engine::Component {
   int32_t goodCutRate = 0;
   int32_t badCutRate = 0;
   float awaitTime = 0.0f;
-  OrderedMap<int32_t, int32_t> FoodEnumLockDic;                                 // recipe level -> dish
-  OrderedMap<int32_t, std::shared_ptr<const AwardList>> FoodAwardDic;           // ingredient level -> prize
+  OrderedMap<int32_t, int32_t> FoodEnumLockDic;                        // recipe level -> dish
+  OrderedMap<int32_t, std::shared_ptr<const AwardList>> FoodAwardDic;  // ingredient level -> prize
   OrderedMap<int32_t, int32_t> KnifeGoldDic;
   OrderedMap<int32_t, int32_t> GatherGoldDic;
-  OrderedMap<int32_t, OrderedMap<int32_t, SkillLevelDicData>> SkillDamegeDic;   // skill -> level -> data
+  OrderedMap<int32_t, OrderedMap<int32_t, SkillLevelDicData>> SkillDamegeDic;  // skill -> level -> data
   OrderedMap<int32_t, std::shared_ptr<const SkillDicData>> SkillDetailDic;
-  OrderedMap<int32_t, std::vector<MonsterData>> KnifeChange;                    // level -> line-up ids
+  OrderedMap<int32_t, std::vector<MonsterData>> KnifeChange;  // level -> line-up ids
   OrderedMap<int32_t, std::vector<MonsterData>> GatherChange;
   OrderedMap<int32_t, OrderedMap<int32_t, std::shared_ptr<const MonsterData>>> MonsterDataDic;
   OrderedMap<int32_t, int32_t> playerNeedExp;
   OrderedMap<int32_t, int32_t> playerHealthDic;
   OrderedMap<int32_t, int32_t> playerAttackDic;
   OrderedMap<int32_t, int32_t> playerDefenseDic;
-  OrderedMap<int32_t, std::shared_ptr<const ::FoodEnumData>> FoodEnumData;      // dish id -> dish
-  OrderedMap<int32_t, std::shared_ptr<const ::FoodData>> FoodDataDic;           // ingredient id -> ingredient
+  OrderedMap<int32_t, std::shared_ptr<const ::FoodEnumData>> FoodEnumData;  // dish id -> dish
+  OrderedMap<int32_t, std::shared_ptr<const ::FoodData>> FoodDataDic;       // ingredient id -> ingredient
   OrderedMap<int32_t, int32_t> PlayerHitPower;
   OrderedMap<int32_t, int32_t> PlayerCritNum;
   OrderedMap<int32_t, int32_t> PlayerCritRate;
@@ -68,9 +73,12 @@ class CfgManager final : public engine::Component {
 
   // ---- loading -----------------------------------------------------------------------------
   // Loads the level table and the seven design records, then checks how they fit together (and
-  // the daily award and task tables). Calling it again loads everything afresh.
-  void Init();
+  // the daily award and task tables). `playerSkills` are the skills a new player starts with (the
+  // player record's defaults); they are checked with the normal attack, skill 1 at level 1.
+  // Calling it again loads everything afresh.
+  void Init(const SkillLevelList& playerSkills);
   void LoadCfgData();
+  // One design file each; a problem found is logged and kept in `Problems()`.
   void LoadSkillLevelData();
   void LoadSkillData();
   void LoadChangeLevelData();
@@ -90,7 +98,7 @@ class CfgManager final : public engine::Component {
   int32_t GetPlayerCritNum(int32_t playerCritNumLevel) const;
   int32_t GetPlayerCritRate(int32_t playerCritRateLevel) const;
   float GetPlayerAutoClick(int32_t playerAutoClickLevel) const;
-  MainClickPanelData GetPlayerHitPowerLevel(PlayerManager& playerManager) const;
+  MainClickPanelData GetPlayerHitPowerLevel(const TapLevels& levels) const;
 
   // ---- dishes and ingredients --------------------------------------------------------------
   std::shared_ptr<const ::FoodEnumData> GetFoodEnumData(int32_t id) const;
@@ -130,14 +138,47 @@ class CfgManager final : public engine::Component {
   void GetMonsterData(MonsterList& data, const std::vector<MonsterData>& dic) const;
 
  private:
-  struct Rows;  // which row of which file each loaded key came from, for the checks' lines
+  // Where each loaded key came from, so that a check run after all files are loaded can name the row.
+  struct Rows {
+    std::unordered_map<int32_t, int> skillLevel;    // SkillDamegeDic row of a SkillID
+    std::unordered_map<int32_t, int> skill;         // skillData row of a SkillID
+    std::unordered_map<int32_t, int> knife;         // KnifeChange row of a Level
+    std::unordered_map<int32_t, int> gather;        // GatherChange row of a Level
+    std::unordered_map<int32_t, int> monster;       // monsters row of a MonsterID
+    std::unordered_map<int64_t, int> monsterLevel;  // monsterDatas row of a (MonsterID, MonsterLevel)
+    std::unordered_map<int32_t, int> dish;          // FoodEnumData row of an EnumID
+    std::unordered_map<int32_t, int> food;          // FoodData row of a FoodID
+    std::unordered_set<std::string> unread;         // files that could not be read at all
+
+    static int64_t MonsterLevelKey(int32_t id, int32_t level) {
+      return (static_cast<int64_t>(id) << 32) | static_cast<uint32_t>(level);
+    }
+  };
   std::unique_ptr<Rows> rows_;
   DataProblems problems_;
+  SkillLevelList playerSkills_;
 
   void Report(DataProblem problem);
   void ReportAll(DataProblems problems);
+  // The one table loader: reads the design file at `path` into a `Record`, hands it to
+  // `fill(record, found)` and reports what was found. `completeSkill` fills in the skill
+  // references the file leaves short.
+  using SkillLookup = std::function<std::optional<SkillData>(int32_t id, int32_t level)>;
+  template <typename Record, typename Fill>
+  void LoadTable(const char* path, Fill&& fill, SkillLookup completeSkill = {});
   // Quiet: the complete skill record, or absent when the tables lack the skill or its level.
   std::optional<SkillData> FindSkill(int32_t id, int32_t level) const;
+
+  // ---- checks (cfg_checks.cpp) -------------------------------------------------------------
+  // What a good row of a table looks like. The loaders call them row by row, so the lines keep
+  // the order of the file.
+  using RowProblem = std::function<void(std::string what)>;
+  static void CheckSkillDescription(const MonsterSkillData& entry, const RowProblem& problem);
+  static void CheckLadderLevel(const ChangeData& level, const RowProblem& problem);
+  static void CheckMonsterLevel(int32_t kindId, const MonsterData& monster, const RowProblem& problem);
+  static void CheckDish(const ::FoodEnumData& dish, const RowProblem& problem);
+  static void CheckFood(const ::FoodData& food, const RowProblem& problem);
+  static void CheckPlayerValues(const PlayerDataCfg& data, DataProblems& found);
   // How the tables fit together; runs at the end of Init.
   void CheckReferences();
 };

@@ -2,26 +2,17 @@
 
 #include "config/data_checks.h"
 #include "config/design_json.h"
-#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/parse_int.h"
 
 using engine::Log;
 
 namespace {
 
-// Reads one text table into `items`; false when the file could not be read at all.
+// Reads one text table into `items`.
 template <typename T>
-bool ReadTable(const char* path, std::vector<T>& items, DataProblems& problems) {
-  const auto asset = engine::Resources::Load<engine::TextAsset>(path);
-  DesignReader reader(path, problems);
-  if (!asset) {
-    reader.Problem("", 0, "the file is missing or cannot be read");
-    return false;
-  }
-  const auto json = reader.Parse(asset->text, true);
-  if (!json) return false;
-  reader.Read(*json, items);
-  return true;
+void ReadTable(const char* path, std::vector<T>& items, DataProblems& problems) {
+  DesignReader(path, problems).ReadFile(items);
 }
 
 std::string AwardText(const Award& award) {
@@ -66,27 +57,15 @@ bool CfgReader::LoadPlayerLevelExpCfg() {
   DataProblems found;
   std::vector<PlayerLevelExpItem> items;
   ReadTable(PlayerLevelExpPath, items, found);
-  datacheck::FirstRows<int32_t> rows;
-  std::vector<int32_t> levels;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    const PlayerLevelExpItem& item = items[i];
-    levels.push_back(item.Level);
-    if (const auto first = rows.Seen(item.Level, row)) {
-      found.push_back({PlayerLevelExpPath, "", row,
-                       "Level " + std::to_string(item.Level) + " occurs twice (first in row " + std::to_string(*first) + ")"});
-      continue;
-    }
-    if (item.Exp < 1)
-      found.push_back({PlayerLevelExpPath, "", row,
-                       "Exp " + std::to_string(item.Exp) + ": every gain of experience at this level would raise it"});
-    m_playerLevelExpCfg.Add(item.Level, item);
-  }
-  datacheck::CheckRun(levels, [&](std::size_t i, int32_t value, int32_t expected) {
-    found.push_back({PlayerLevelExpPath, "", static_cast<int>(i) + 1,
-                     "Level " + std::to_string(value) + " where " + std::to_string(expected) +
-                         " was expected (levels run 1, 2, 3, …)"});
-  });
+  const datacheck::RowReport report = [&](std::size_t i, std::string what) {
+    found.push_back({PlayerLevelExpPath, "", static_cast<int>(i) + 1, std::move(what)});
+  };
+  datacheck::RunRows(
+      items, "Level", "levels", &PlayerLevelExpItem::Level, report, [&](std::size_t i, const PlayerLevelExpItem& item) {
+        if (item.Exp < 1)
+          report(i, "Exp " + std::to_string(item.Exp) + ": every gain of experience at this level would raise it");
+        m_playerLevelExpCfg.Add(item.Level, item);
+      });
   for (DataProblem& p : found) Report(std::move(p));
   return found.empty();
 }
@@ -96,29 +75,17 @@ bool CfgReader::LoadAwardDayCfg() {
   DataProblems found;
   std::vector<AwardDayItem> items;
   ReadTable(AwardDayTaskCfgPath, items, found);
-  datacheck::FirstRows<int32_t> rows;
-  std::vector<int32_t> days;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    const AwardDayItem& item = items[i];
-    days.push_back(item.Login_Day);
-    if (const auto first = rows.Seen(item.Login_Day, row)) {
-      found.push_back({AwardDayTaskCfgPath, "", row,
-                       "Login_Day " + std::to_string(item.Login_Day) + " occurs twice (first in row " +
-                           std::to_string(*first) + ")"});
-      continue;
-    }
-    std::vector<std::string> malformed;
-    ParseAward(item.Login_Award, &malformed);
-    for (const std::string& part : malformed)
-      found.push_back({AwardDayTaskCfgPath, "", row, "Login_Award part \"" + part + "\" is not a name, \":\" and a whole number"});
-    m_awardDayCfg.Add(item.Login_Day, item);
-  }
-  datacheck::CheckRun(days, [&](std::size_t i, int32_t value, int32_t expected) {
-    found.push_back({AwardDayTaskCfgPath, "", static_cast<int>(i) + 1,
-                     "Login_Day " + std::to_string(value) + " where " + std::to_string(expected) +
-                         " was expected (days run 1, 2, 3, …)"});
-  });
+  const datacheck::RowReport report = [&](std::size_t i, std::string what) {
+    found.push_back({AwardDayTaskCfgPath, "", static_cast<int>(i) + 1, std::move(what)});
+  };
+  datacheck::RunRows(items, "Login_Day", "days", &AwardDayItem::Login_Day, report,
+                     [&](std::size_t i, const AwardDayItem& item) {
+                       std::vector<std::string> malformed;
+                       ParseAward(item.Login_Award, &malformed);
+                       for (const std::string& part : malformed)
+                         report(i, "Login_Award part \"" + part + "\" is not a name, \":\" and a whole number");
+                       m_awardDayCfg.Add(item.Login_Day, item);
+                     });
   for (DataProblem& p : found) Report(std::move(p));
   return found.empty();
 }
@@ -143,14 +110,14 @@ bool CfgReader::LoadTaskCfg() {
     ParseAward(item.award, &malformed);
     for (const std::string& part : malformed)
       found.push_back({TaskCfgPath, "", row, "award part \"" + part + "\" is not a name, \":\" and a whole number"});
-    if (!item.open_chain.empty() && !datacheck::ParseWhole(item.open_chain))
+    if (!item.open_chain.empty() && !engine::ParseInt<int32_t>(item.open_chain))
       found.push_back({TaskCfgPath, "", row, "open_chain \"" + item.open_chain + "\" is not a chain id"});
     if (m_cfg.Find(item.task_chain_id) == nullptr) m_cfg.Add(item.task_chain_id, {});
     m_cfg.Find(item.task_chain_id)->Add(item.task_sub_id, item);
   }
   // A chain a task opens must exist.
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const auto opens = datacheck::ParseWhole(items[i].open_chain);
+    const auto opens = engine::ParseInt<int32_t>(items[i].open_chain);
     if (opens && *opens != 0 && !m_cfg.Contains(*opens))
       found.push_back({TaskCfgPath, "", static_cast<int>(i) + 1,
                        "open_chain " + std::to_string(*opens) + " is not a chain of the table"});
@@ -202,7 +169,8 @@ Award CfgReader::ParseAward(std::string_view text, std::vector<std::string>* mal
     const std::size_t colon = part.find(':');
     const std::string_view name = part.substr(0, colon);
     if (name != "gold" && name != "hp") continue;
-    const auto value = colon == std::string_view::npos ? std::nullopt : datacheck::ParseWhole(part.substr(colon + 1));
+    const auto value =
+        colon == std::string_view::npos ? std::nullopt : engine::ParseInt<int32_t>(part.substr(colon + 1));
     if (!value) {
       if (malformed != nullptr) malformed->emplace_back(part);
       continue;

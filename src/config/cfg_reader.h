@@ -18,6 +18,11 @@ struct AwardDayItem {
   std::string Login_Award;  // "gold:500&hp:5"
 
   std::string ToString() const;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("Login_Day", &AwardDayItem::Login_Day).Field("Login_Award", &AwardDayItem::Login_Award);
+  }
 };
 
 struct TaskCfgItem {
@@ -31,6 +36,18 @@ struct TaskCfgItem {
   std::string open_chain;  // the chain this task opens when done, "" or "0" for none
 
   std::string ToString() const;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("task_chain_id", &TaskCfgItem::task_chain_id)
+        .Field("task_sub_id", &TaskCfgItem::task_sub_id)
+        .Field("icon", &TaskCfgItem::icon)
+        .Field("desc", &TaskCfgItem::desc)
+        .Field("task_target", &TaskCfgItem::task_target)
+        .Field("target_amount", &TaskCfgItem::target_amount)
+        .Field("award", &TaskCfgItem::award)
+        .Field("open_chain", &TaskCfgItem::open_chain);
+  }
 };
 
 struct Award {
@@ -55,8 +72,8 @@ class CfgReader {
   static constexpr const char* TaskCfgPath = "Cfg/Task/task_cfg";
 
   OrderedMap<int32_t, OrderedMap<int32_t, TaskCfgItem>> m_cfg;  // chain -> sub id -> task
-  OrderedMap<int32_t, AwardDayItem> m_awardDayCfg;               // day -> award
-  OrderedMap<int32_t, PlayerLevelExpItem> m_playerLevelExpCfg;   // level -> experience
+  OrderedMap<int32_t, AwardDayItem> m_awardDayCfg;              // day -> award
+  OrderedMap<int32_t, PlayerLevelExpItem> m_playerLevelExpCfg;  // level -> experience
 
   // What the loads found wrong, in the order found; each is also an error line in the log.
   DataProblems problems;

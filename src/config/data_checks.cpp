@@ -1,6 +1,6 @@
 #include "config/data_checks.h"
 
-#include <charconv>
+#include <fmt/format.h>
 
 namespace datacheck {
 
@@ -17,13 +17,19 @@ void CheckRun(const std::vector<int32_t>& valuesInRowOrder,
   }
 }
 
-std::optional<int32_t> ParseWhole(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
+std::string Twice(std::string_view key, int32_t value, int firstRow) {
+  return fmt::format("{0} {1} occurs twice (first in row {2})", key, value, firstRow);
+}
+
+std::string RunBreak(std::string_view keyName, std::string_view runs, int32_t value, int32_t expected) {
+  return fmt::format("{0} {1} where {2} was expected ({3} run 1, 2, 3, …)", keyName, value, expected, runs);
+}
+
+std::string Sub(std::string_view list, std::size_t index) { return fmt::format("{0} row {1}: ", list, index + 1); }
+
+std::optional<std::string> Chance(std::string_view field, int32_t value) {
+  if (value >= 0 && value <= 10000) return std::nullopt;
+  return fmt::format("{0} {1} is outside 0…10000 (chances are in 1/10000)", field, value);
 }
 
 }  // namespace datacheck

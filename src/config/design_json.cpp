@@ -5,123 +5,20 @@
 #include <type_traits>
 
 #include "config/cfg_reader.h"
+#include "platform/resources.h"
 
 using nlohmann::json;
 
 namespace {
 
-// ---- field lists: the member names of each record, in declaration order -------------------
-
-template <typename V> void Fields(V& v, SkillLevelDicData& r) { v("Percentage", r.Percentage); v("Cd", r.Cd); }
-template <typename V> void Fields(V& v, SkillLevelDicDataLevel& r) { v("level", r.level); v("data", r.data); }
-template <typename V> void Fields(V& v, SkillLevelDicDataAll& r) { v("SkillID", r.SkillID); v("datas", r.datas); }
-template <typename V>
-void Fields(V& v, SkillDicData& r) {
-  v("skillID", r.skillID);
-  v("skillName", r.skillName);
-  v("skillDetail", r.skillDetail);
-  v("skillIcon", r.skillIcon);
-  v("attackAnimation", r.attackAnimation);
-  v("InjuryType", r.InjuryType);
-  v("skillType", r.skillType);
-  v("rounds", r.rounds);
-}
-template <typename V> void Fields(V& v, MonsterSkillData& r) { v("SkillID", r.SkillID); v("data", r.data); }
-template <typename V>
-void Fields(V& v, SkillData& r) {
-  v("SkillID", r.SkillID);
-  v("SkillLevel", r.SkillLevel);
-  v("Name", r.Name);
-  v("Description", r.Description);
-  v("SkillCD", r.SkillCD);
-  v("InjuryType", r.InjuryType);
-  v("AttackAnimation", r.AttackAnimation);
-  v("SkillType", r.SkillType);
-  v("Rounds", r.Rounds);
-}
-template <typename V>
-void Fields(V& v, MonsterData& r) {
-  v("MonsterID", r.MonsterID);
-  v("MonsterLevel", r.MonsterLevel);
-  v("heath", r.heath);
-  v("AttackNum", r.AttackNum);
-  v("Defense", r.Defense);
-  v("NormalAttack", r.NormalAttack);
-  v("skills", r.skills);
-}
-template <typename V> void Fields(V& v, AwardFood& r) { v("FoodID", r.FoodID); v("minNum", r.minNum); v("maxNum", r.maxNum); }
-template <typename V>
-void Fields(V& v, ChangeData& r) {
-  v("Level", r.Level);
-  v("monsterDatas", r.monsterDatas);
-  v("GoldNum_Award", r.GoldNum_Award);
-  v("Award", r.Award);
-  v("FoodEnumUnLockID", r.FoodEnumUnLockID);
-}
-template <typename V> void Fields(V& v, MonsterLevelData& r) { v("MonsterID", r.MonsterID); v("monsterDatas", r.monsterDatas); }
-template <typename V>
-void Fields(V& v, FoodData& r) {
-  v("FoodID", r.FoodID);
-  v("FoodName", r.FoodName);
-  v("FoodDescribe", r.FoodDescribe);
-  v("heath", r.heath);
-  v("showParticleType", r.showParticleType);
-  v("exp", r.exp);
-  v("foodType", r.foodType);
-}
-template <typename V> void Fields(V& v, NeedFood& r) { v("_NeedNum", r._NeedNum); v("NeedNum", r.NeedNum); v("foodData", r.foodData); }
-template <typename V>
-void Fields(V& v, FoodEnumData& r) {
-  v("EnumID", r.EnumID);
-  v("EnumName", r.EnumName);
-  v("EnumDescribe", r.EnumDescribe);
-  v("NeedFoodData", r.NeedFoodData);
-  v("waitTime", r.waitTime);
-  v("EnumGold", r.EnumGold);
-  v("GoodProb", r.GoodProb);
-  v("BadProb", r.BadProb);
-}
-template <typename V> void Fields(V& v, PlayerLevelData& r) { v("level", r.level); v("data", r.data); }
-template <typename V> void Fields(V& v, PlayerLevelExpItem& r) { v("Level", r.Level); v("Exp", r.Exp); }
-template <typename V> void Fields(V& v, AwardDayItem& r) { v("Login_Day", r.Login_Day); v("Login_Award", r.Login_Award); }
-template <typename V>
-void Fields(V& v, TaskCfgItem& r) {
-  v("task_chain_id", r.task_chain_id);
-  v("task_sub_id", r.task_sub_id);
-  v("icon", r.icon);
-  v("desc", r.desc);
-  v("task_target", r.task_target);
-  v("target_amount", r.target_amount);
-  v("award", r.award);
-  v("open_chain", r.open_chain);
-}
-
-// Containers: their lists are required members, their scalars optional.
-template <typename V> void Fields(V& v, SkillDamageData& r) { v.List("SkillDamegeDic", r.SkillDamegeDic); }
-template <typename V> void Fields(V& v, Skill& r) { v.List("skillData", r.skillData); }
-template <typename V> void Fields(V& v, ChangeLevelData& r) { v.List("KnifeChange", r.KnifeChange); v.List("GatherChange", r.GatherChange); }
-template <typename V> void Fields(V& v, MonsterCfg& r) { v.List("monsters", r.monsters); }
-template <typename V> void Fields(V& v, EnumData& r) { v.List("FoodEnumData", r.FoodEnumData); }
-template <typename V> void Fields(V& v, FoodDataCfg& r) { v.List("FoodData", r.FoodData); }
-template <typename V>
-void Fields(V& v, PlayerDataCfg& r) {
-  v.List("PlayerHitPower", r.PlayerHitPower);
-  v.List("PlayerCritNum", r.PlayerCritNum);
-  v.List("PlayerCritRate", r.PlayerCritRate);
-  v.List("PlayerAutoClick", r.PlayerAutoClick);
-  v.List("PlayerHealth", r.PlayerHealth);
-  v.List("PlayerAttack", r.PlayerAttack);
-  v.List("PlayerDefense", r.PlayerDefense);
-  v.List("PlayerNeedExp", r.PlayerNeedExp);
-  v("GoodRate", r.GoodRate);
-  v("BadRate", r.BadRate);
-  v("awaitTime", r.awaitTime);
-}
-
-template <typename T> struct IsVector : std::false_type {};
-template <typename T> struct IsVector<std::vector<T>> : std::true_type {};
-template <typename T> struct IsOptional : std::false_type {};
-template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 std::string KindOf(const json& j) {
   switch (j.type()) {
@@ -180,48 +77,48 @@ class Walker {
     }
   }
 
+  // A container (the object of a whole file) must have every list it describes; a record may
+  // leave any member out.
   template <typename T>
-  void Object(const json& j, T& out) {
+  void Object(const json& j, T& out, bool container = false) {
     if (!j.is_object()) return Wrong(j, "an object");
-    Members<T> members{*this, j, {}};
-    Fields(members, out);
+    Members<T> members{*this, j, out, container, {}};
+    T::Describe(members);
     for (const auto& [key, value] : j.items())
       if (!members.known.contains(key)) r_.Here("unknown member \"" + key + "\"");
     After(j, out);
   }
 
  private:
+  // Walks a record's field list (its `Describe`) with the strict reader.
   template <typename T>
   struct Members {
     Walker& w;
     const json& j;
+    T& out;
+    bool container;
     std::set<std::string, std::less<>> known;
 
     template <typename M>
-    void operator()(const char* name, M& member) {
+    Members& Field(const char* name, M T::*member) {
       known.insert(name);
       const auto it = j.find(name);
-      if (it == j.end()) return;
-      w.r_.Push(name);
-      w.Value(*it, member);
-      w.r_.Pop();
-    }
-    // A container's list: it must be there.
-    template <typename M>
-    void List(const char* name, M& member) {
-      known.insert(name);
-      const auto it = j.find(name);
+      const bool required = container && IsVector<M>::value;
+      if (it == j.end() && !required) return *this;
       w.r_.Push(name);
       if (it == j.end()) {
         w.r_.Here("the list is missing");
       } else {
-        w.Value(*it, member);
+        w.Value(*it, out.*member);
       }
       w.r_.Pop();
+      return *this;
     }
   };
 
-  void Wrong(const json& j, const char* expected) { r_.Here(std::string("expected ") + expected + ", found " + KindOf(j)); }
+  void Wrong(const json& j, const char* expected) {
+    r_.Here(std::string("expected ") + expected + ", found " + KindOf(j));
+  }
 
   template <typename T>
   void After(const json&, T&) {}
@@ -257,7 +154,7 @@ class Walker {
 
 template <typename T>
 void ReadContainer(DesignReader& reader, const json& j, T& out) {
-  Walker(reader).Object(j, out);
+  Walker(reader).Object(j, out, true);
 }
 
 template <typename T>
@@ -281,6 +178,15 @@ std::optional<json> DesignReader::Parse(std::string_view text, bool allowComment
     Problem("", 0, std::string("not valid JSON: ") + e.what());
     return std::nullopt;
   }
+}
+
+std::optional<json> DesignReader::LoadFile() {
+  const auto asset = engine::Resources::Load<engine::TextAsset>(file_);
+  if (!asset) {
+    Problem("", 0, "the file is missing or cannot be read");
+    return std::nullopt;
+  }
+  return Parse(asset->text, true);
 }
 
 void DesignReader::Read(const json& j, SkillDamageData& out) { ReadContainer(*this, j, out); }

@@ -3,7 +3,14 @@
 // every missing list is reported with its place, and the rest of the file is still read.
 //
 // A design record is one JSON object whose members are its container's lists and scalars; each
-// list entry is an object whose members are the entry record's fields; enumerations are numbers.
+// list entry is an object whose members are the entry record's fields (each record's `Describe`
+// in design_types.h); enumerations are numbers.
+//
+// The engine's field codecs read the same lists, but only to a yes or no per field; this reader
+// keeps its own walk because a designer needs more: every problem with its list, row and member,
+// what kind of value was expected, unknown members (usually typos), required lists, numbers
+// outside 32 bits, enumeration values that do not exist, and the fix-ups after a record is read
+// (`_NeedNum` and `NeedNum`, skill references completed from the skill tables).
 // Members an entry leaves out keep the record's defaults. Comments (// and /* */) are allowed in
 // design records. A text table is one JSON array of objects.
 #pragma once
@@ -31,6 +38,17 @@ class DesignReader {
 
   // The parsed text, or absent after a problem line saying why it is not JSON.
   std::optional<nlohmann::json> Parse(std::string_view text, bool allowComments);
+
+  // Reads the resource named `file()` into `out` (comments allowed): false, after a problem line
+  // saying why, when the file is missing or is not JSON.
+  template <typename T>
+  bool ReadFile(T& out) {
+    const std::optional<nlohmann::json> j = LoadFile();
+    if (!j) return false;
+    Read(*j, out);
+    return true;
+  }
+  std::optional<nlohmann::json> LoadFile();
 
   // Design records: the container object of each file.
   void Read(const nlohmann::json& j, SkillDamageData& out);

@@ -27,9 +27,9 @@ constexpr std::array<std::string_view, 2> kChangeType{"Food", "FoodEnum"};
 constexpr std::array<std::string_view, 10> kVegetableType{"None", "A", "B", "C", "D", "E", "F", "G", "H", "I"};
 constexpr std::array<std::string_view, 4> kInjuryType{"Unknown", "Normal", "StrikeToFly", "BeatBack"};
 constexpr std::array<std::string_view, 4> kAttackAnimation{"Normal", "StrikeToFly", "BeatBack", "Immobility"};
-constexpr std::array<std::string_view, 9> kShowParticleType{
-    "Gold", "Diamond", "Coupon", "Food_Cabbage", "Food_Bokchoy", "Food_Broccoli", "Food_Coriander",
-    "Food_Meat", "Food_SweetPepper"};
+constexpr std::array<std::string_view, 9> kShowParticleType{"Gold",           "Diamond",      "Coupon",
+                                                            "Food_Cabbage",   "Food_Bokchoy", "Food_Broccoli",
+                                                            "Food_Coriander", "Food_Meat",    "Food_SweetPepper"};
 constexpr std::array<std::string_view, 3> kEatType{"Normal", "Good", "Bad"};
 
 }  // namespace

@@ -4,6 +4,10 @@
 // Several enumerations belong to other parts of the game by name (`Monster::InjuryType`,
 // `ActorParent::ChangeType`, `Guset::EatType`, ...). They live here at namespace scope because
 // the design records carry them, and the owning classes alias them.
+//
+// Each record read from a file lists its fields once, in a static `Describe`, as components do
+// (`f.Field("name", &Record::member)`); it takes any field list, so the engine's `FieldList` and
+// the design reader (design_json.cpp) walk the same list.
 #pragma once
 
 #include <cstdint>
@@ -67,16 +71,31 @@ bool IsKnown(EatType v);
 struct SkillLevelDicData {
   int32_t Percentage = 0;  // damage, in percent of the attacker's attack value
   int32_t Cd = 0;          // cool-down, in the user's own turns
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("Percentage", &SkillLevelDicData::Percentage).Field("Cd", &SkillLevelDicData::Cd);
+  }
 };
 
 struct SkillLevelDicDataLevel {
   int32_t level = 0;
   SkillLevelDicData data;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("level", &SkillLevelDicDataLevel::level).Field("data", &SkillLevelDicDataLevel::data);
+  }
 };
 
 struct SkillLevelDicDataAll {
   int32_t SkillID = 0;
   std::vector<SkillLevelDicDataLevel> datas;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("SkillID", &SkillLevelDicDataAll::SkillID).Field("datas", &SkillLevelDicDataAll::datas);
+  }
 };
 
 struct SkillDicData {
@@ -88,11 +107,28 @@ struct SkillDicData {
   ::InjuryType InjuryType{};
   ::SkillType skillType{};
   int32_t rounds = 1;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("skillID", &SkillDicData::skillID)
+        .Field("skillName", &SkillDicData::skillName)
+        .Field("skillDetail", &SkillDicData::skillDetail)
+        .Field("skillIcon", &SkillDicData::skillIcon)
+        .Field("attackAnimation", &SkillDicData::attackAnimation)
+        .Field("InjuryType", &SkillDicData::InjuryType)
+        .Field("skillType", &SkillDicData::skillType)
+        .Field("rounds", &SkillDicData::rounds);
+  }
 };
 
 struct MonsterSkillData {
   int32_t SkillID = 0;
   SkillDicData data;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("SkillID", &MonsterSkillData::SkillID).Field("data", &MonsterSkillData::data);
+  }
 };
 
 // One skill of a combatant at one level, with its description.
@@ -112,8 +148,8 @@ class SkillData {
   SkillData(const SkillData&) = default;
   SkillData& operator=(const SkillData&) = default;
   SkillData(int32_t id, int32_t level) : SkillID(id), SkillLevel(level) {}
-  SkillData(int32_t id, int32_t level, std::string name, std::string description, int32_t cd,
-            ::InjuryType injury, ::AttackAnimation animation, ::SkillType type, int32_t rounds)
+  SkillData(int32_t id, int32_t level, std::string name, std::string description, int32_t cd, ::InjuryType injury,
+            ::AttackAnimation animation, ::SkillType type, int32_t rounds)
       : SkillID(id),
         SkillLevel(level),
         Name(std::move(name)),
@@ -128,14 +164,37 @@ class SkillData {
 
   // Eight lines for the log.
   std::string ToString() const;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("SkillID", &SkillData::SkillID)
+        .Field("SkillLevel", &SkillData::SkillLevel)
+        .Field("Name", &SkillData::Name)
+        .Field("Description", &SkillData::Description)
+        .Field("SkillCD", &SkillData::SkillCD)
+        .Field("InjuryType", &SkillData::InjuryType)
+        .Field("AttackAnimation", &SkillData::AttackAnimation)
+        .Field("SkillType", &SkillData::SkillType)
+        .Field("Rounds", &SkillData::Rounds);
+  }
 };
 
 struct SkillDamageData {
   std::vector<SkillLevelDicDataAll> SkillDamegeDic;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("SkillDamegeDic", &SkillDamageData::SkillDamegeDic);
+  }
 };
 
 struct Skill {
   std::vector<MonsterSkillData> skillData;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("skillData", &Skill::skillData);
+  }
 };
 
 // ---- combatants and ladders ----------------------------------------------------------------
@@ -152,6 +211,17 @@ class MonsterData {
   std::vector<SkillData> skills;
 
   std::string ToString() const;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("MonsterID", &MonsterData::MonsterID)
+        .Field("MonsterLevel", &MonsterData::MonsterLevel)
+        .Field("heath", &MonsterData::heath)
+        .Field("AttackNum", &MonsterData::AttackNum)
+        .Field("Defense", &MonsterData::Defense)
+        .Field("NormalAttack", &MonsterData::NormalAttack)
+        .Field("skills", &MonsterData::skills);
+  }
 };
 
 struct AwardFood {
@@ -161,6 +231,11 @@ struct AwardFood {
 
   bool operator==(const AwardFood&) const = default;
   std::string ToString() const;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("FoodID", &AwardFood::FoodID).Field("minNum", &AwardFood::minNum).Field("maxNum", &AwardFood::maxNum);
+  }
 };
 
 // One level of a challenge ladder.
@@ -168,22 +243,46 @@ struct ChangeData {
   int32_t Level = 0;
   std::vector<MonsterData> monsterDatas;  // only MonsterID and MonsterLevel are used
   int32_t GoldNum_Award = 0;
-  std::vector<AwardFood> Award;           // the ingredient ladder's prize
-  int32_t FoodEnumUnLockID = 0;           // the recipe ladder's prize, 0 for none
+  std::vector<AwardFood> Award;  // the ingredient ladder's prize
+  int32_t FoodEnumUnLockID = 0;  // the recipe ladder's prize, 0 for none
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("Level", &ChangeData::Level)
+        .Field("monsterDatas", &ChangeData::monsterDatas)
+        .Field("GoldNum_Award", &ChangeData::GoldNum_Award)
+        .Field("Award", &ChangeData::Award)
+        .Field("FoodEnumUnLockID", &ChangeData::FoodEnumUnLockID);
+  }
 };
 
 struct ChangeLevelData {
   std::vector<ChangeData> KnifeChange;
   std::vector<ChangeData> GatherChange;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("KnifeChange", &ChangeLevelData::KnifeChange).Field("GatherChange", &ChangeLevelData::GatherChange);
+  }
 };
 
 struct MonsterLevelData {
   int32_t MonsterID = 0;
   std::vector<MonsterData> monsterDatas;  // one per monster level
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("MonsterID", &MonsterLevelData::MonsterID).Field("monsterDatas", &MonsterLevelData::monsterDatas);
+  }
 };
 
 struct MonsterCfg {
   std::vector<MonsterLevelData> monsters;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("monsters", &MonsterCfg::monsters);
+  }
 };
 
 // ---- ingredients and dishes ----------------------------------------------------------------
@@ -194,8 +293,19 @@ struct FoodData {
   std::string FoodDescribe;
   int32_t heath = 0;  // tap progress one piece takes
   ShowParticleType showParticleType{};
-  int32_t exp = 0;    // experience for cutting one piece
+  int32_t exp = 0;  // experience for cutting one piece
   FoodType foodType{};
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("FoodID", &FoodData::FoodID)
+        .Field("FoodName", &FoodData::FoodName)
+        .Field("FoodDescribe", &FoodData::FoodDescribe)
+        .Field("heath", &FoodData::heath)
+        .Field("showParticleType", &FoodData::showParticleType)
+        .Field("exp", &FoodData::exp)
+        .Field("foodType", &FoodData::foodType);
+  }
 };
 
 struct NeedFood {
@@ -206,6 +316,13 @@ struct NeedFood {
   NeedFood() = default;
   NeedFood(int32_t needNum, FoodData food) : _NeedNum(needNum), NeedNum(needNum), foodData(std::move(food)) {}
   void Clear() { NeedNum = _NeedNum; }
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("_NeedNum", &NeedFood::_NeedNum)
+        .Field("NeedNum", &NeedFood::NeedNum)
+        .Field("foodData", &NeedFood::foodData);
+  }
 };
 
 // A dish.
@@ -222,14 +339,36 @@ struct FoodEnumData {
   void Clear() {
     for (NeedFood& need : NeedFoodData) need.Clear();
   }
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("EnumID", &FoodEnumData::EnumID)
+        .Field("EnumName", &FoodEnumData::EnumName)
+        .Field("EnumDescribe", &FoodEnumData::EnumDescribe)
+        .Field("NeedFoodData", &FoodEnumData::NeedFoodData)
+        .Field("waitTime", &FoodEnumData::waitTime)
+        .Field("EnumGold", &FoodEnumData::EnumGold)
+        .Field("GoodProb", &FoodEnumData::GoodProb)
+        .Field("BadProb", &FoodEnumData::BadProb);
+  }
 };
 
 struct EnumData {
   std::vector<::FoodEnumData> FoodEnumData;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("FoodEnumData", &EnumData::FoodEnumData);
+  }
 };
 
 struct FoodDataCfg {
   std::vector<::FoodData> FoodData;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("FoodData", &FoodDataCfg::FoodData);
+  }
 };
 
 // ---- player curves -------------------------------------------------------------------------
@@ -237,6 +376,11 @@ struct FoodDataCfg {
 struct PlayerLevelData {
   int32_t level = 0;
   int32_t data = 0;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("level", &PlayerLevelData::level).Field("data", &PlayerLevelData::data);
+  }
 };
 
 struct PlayerDataCfg {
@@ -250,20 +394,43 @@ struct PlayerDataCfg {
   std::vector<PlayerLevelData> PlayerNeedExp;
   int32_t GoodRate = 1000;  // chances of the cook's faces per tap, in 1/10000
   int32_t BadRate = 1000;
-  float awaitTime = 3.0f;   // seconds before the cook's face after a well-liked dish
+  float awaitTime = 3.0f;  // seconds before the cook's face after a well-liked dish
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("PlayerHitPower", &PlayerDataCfg::PlayerHitPower)
+        .Field("PlayerCritNum", &PlayerDataCfg::PlayerCritNum)
+        .Field("PlayerCritRate", &PlayerDataCfg::PlayerCritRate)
+        .Field("PlayerAutoClick", &PlayerDataCfg::PlayerAutoClick)
+        .Field("PlayerHealth", &PlayerDataCfg::PlayerHealth)
+        .Field("PlayerAttack", &PlayerDataCfg::PlayerAttack)
+        .Field("PlayerDefense", &PlayerDataCfg::PlayerDefense)
+        .Field("PlayerNeedExp", &PlayerDataCfg::PlayerNeedExp)
+        .Field("GoodRate", &PlayerDataCfg::GoodRate)
+        .Field("BadRate", &PlayerDataCfg::BadRate)
+        .Field("awaitTime", &PlayerDataCfg::awaitTime);
+  }
 };
 
 // ---- records built by the look-ups ---------------------------------------------------------
+
+// The player's four tap upgrade levels, which the tap parameters are looked up by.
+struct TapLevels {
+  int32_t hitPower = 1;
+  int32_t critRate = 1;
+  int32_t critNum = 1;
+  int32_t autoClick = 1;
+};
 
 // The kitchen's tap parameters. A value record: copied, never shared. The kitchen keeps its
 // current value for every field that is 0.
 struct MainClickPanelData {
   int32_t clickValue = 0;
-  int32_t clickMaxValue = 0;  // progress one piece takes
-  int32_t clickHitNum = 0;    // progress per tap
-  float clickWithTime = 0.0f; // one automatic tap every 100 / clickWithTime seconds
-  int32_t clickCritRate = 0;  // percent
-  int32_t clickCritNum = 0;   // percent of clickHitNum
+  int32_t clickMaxValue = 0;   // progress one piece takes
+  int32_t clickHitNum = 0;     // progress per tap
+  float clickWithTime = 0.0f;  // one automatic tap every 100 / clickWithTime seconds
+  int32_t clickCritRate = 0;   // percent
+  int32_t clickCritNum = 0;    // percent of clickHitNum
 
   bool operator==(const MainClickPanelData&) const = default;
 };
@@ -282,6 +449,11 @@ struct PlayerLevelExpItem {
   int32_t Exp = 0;
 
   std::string ToString() const;
+
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("Level", &PlayerLevelExpItem::Level).Field("Exp", &PlayerLevelExpItem::Exp);
+  }
 };
 
 // The ingredient grades of the choice panel: grade number to tap progress.

@@ -25,6 +25,8 @@ class CheckTime {
   bool Check() const;
 
   static void Update(const std::string& key) { CheckTime(key).Update(); }
-  static std::optional<std::chrono::seconds> GetLostTime(const std::string& key) { return CheckTime(key).GetLostTime(); }
+  static std::optional<std::chrono::seconds> GetLostTime(const std::string& key) {
+    return CheckTime(key).GetLostTime();
+  }
   static bool Check(const std::string& key) { return CheckTime(key).Check(); }
 };

@@ -1,8 +1,26 @@
 #include "core/game_manager.h"
 
 #include "core/health_recover.h"
-#include "kitchen/img_manager.h"
 #include "platform/log.h"
+
+// The one file whose includes point up the layers: the start-up order wires the screens together.
+#include "fight/change_panel.h"
+#include "fight/normal_change.h"
+#include "kitchen/main_click_panel.h"
+#include "kitchen/main_lable.h"
+#include "kitchen/mian_controller.h"
+#include "kitchen/show_particle.h"
+#include "ui/img_manager.h"
+
+void GameManager::Describe(engine::FieldList<GameManager>& f) {
+  f.Field("cfgManager", &GameManager::cfgManager)
+      .Field("mianClickPanel", &GameManager::mianClickPanel)
+      .Field("mianController", &GameManager::mianController)
+      .Field("mainLable", &GameManager::mainLable)
+      .Field("ChangePanel", &GameManager::ChangePanel)
+      .Field("NormalChange", &GameManager::NormalChange)
+      .Field("particle", &GameManager::particle);
+}
 
 void GameManager::Awake() {
   Singleton<GameManager>::Awake();
@@ -30,7 +48,7 @@ void GameManager::Start() {
     engine::Log::Error(startupError_);
     return;
   }
-  cfg->Init();
+  cfg->Init(PlayerData::StartingSkills());
   if (!cfg->DataOk()) {
     startupError_ = "the design data has problems:";
     for (const DataProblem& problem : cfg->Problems()) startupError_ += "\n  " + problem.ToString();
@@ -54,9 +72,12 @@ void GameManager::Start() {
   if (::ChangePanel* menu = ChangePanel.Get()) menu->Init();
 
   // Every upgrade bought from here on pushes the new tap parameters into the kitchen.
-  playerManager->PlayerPowerChangeActionAdd(engine::Callback<>::Keyed(&mianClickPanel, [this] {
-    if (MainClickPanel* kitchen = mianClickPanel.Get()) kitchen->StartSet(GetPlayerMianClickData());
-  }, this));
+  playerManager->PlayerPowerChangeActionAdd(engine::Callback<>::Keyed(
+      &mianClickPanel,
+      [this] {
+        if (MainClickPanel* kitchen = mianClickPanel.Get()) kitchen->StartSet(GetPlayerMianClickData());
+      },
+      this));
 }
 
 MainClickPanelData GameManager::GetPlayerMianClickData() {
@@ -65,7 +86,7 @@ MainClickPanelData GameManager::GetPlayerMianClickData() {
     engine::Log::Error("no design tables: the tap parameters stay as they are");
     return {};
   }
-  return cfg->GetPlayerHitPowerLevel(*playerManager);
+  return cfg->GetPlayerHitPowerLevel(playerManager->TapUpgradeLevels());
 }
 
 MainClickPanelData GameManager::ChangeChooseVegetable(int32_t vegetableNum) {
@@ -78,8 +99,3 @@ MainClickPanelData GameManager::ChangeChooseVegetable(int32_t vegetableNum) {
 }
 
 HealthRecover* GameManager::healthRecover() const { return GetComponent<HealthRecover>(); }
-
-engine::RectTransform* GameManager::CanvasTagged(const char* tag) {
-  engine::GameObject* go = engine::GameObject::FindWithTag(tag);
-  return go != nullptr ? &go->transform() : nullptr;
-}

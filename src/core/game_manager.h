@@ -9,18 +9,18 @@
 #include "config/cfg_manager.h"
 #include "config/design_types.h"
 #include "core/player_manager.h"
-#include "core/singleton.h"
-#include "kitchen/main_click_panel.h"
-#include "kitchen/main_lable.h"
-#include "kitchen/mian_controller.h"
-#include "kitchen/show_particle.h"
-#include "fight/change_panel.h"
-#include "fight/normal_change.h"
-#include "platform/prefab.h"
-#include "platform/transform.h"
+#include "platform/fields.h"
+#include "util/singleton.h"
 
+// The screens it wires are held by handle only: their headers sit above this one.
+class ChangePanel;
 class HealthRecover;
 class ImgManager;
+class MainClickPanel;
+class MainLable;
+class MianController;
+class NormalChange;
+class Particle;
 
 class GameManager final : public Marrowfield::Singleton<GameManager> {
  public:
@@ -41,23 +41,11 @@ class GameManager final : public Marrowfield::Singleton<GameManager> {
   engine::Ref<Particle> particle;
   VegetableData chooseVegetable;
 
-  static void Describe(engine::FieldList<GameManager>& f) {
-    f.Field("cfgManager", &GameManager::cfgManager)
-        .Field("mianClickPanel", &GameManager::mianClickPanel)
-        .Field("mianController", &GameManager::mianController)
-        .Field("mainLable", &GameManager::mainLable)
-        .Field("ChangePanel", &GameManager::ChangePanel)
-        .Field("NormalChange", &GameManager::NormalChange)
-        .Field("particle", &GameManager::particle);
-  }
+  static void Describe(engine::FieldList<GameManager>& f);
   std::string_view TypeName() const override { return "GameManager"; }
 
   // The stamina recovery on the manager's own object.
   HealthRecover* healthRecover() const;
-  // The three interface layers, looked up by tag on every read (absent when the scene has none).
-  engine::RectTransform* PanelCanvas() const { return CanvasTagged("PanelCanvas"); }
-  engine::RectTransform* PopCanvas() const { return CanvasTagged("PopCanvas"); }
-  engine::RectTransform* OverCanvas() const { return CanvasTagged("OverCanvas"); }
 
   void Init();
 
@@ -77,6 +65,5 @@ class GameManager final : public Marrowfield::Singleton<GameManager> {
   void OnDestroy() override {}
 
  private:
-  static engine::RectTransform* CanvasTagged(const char* tag);
   std::string startupError_;
 };

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/prefab.h"
+#include "platform/fields.h"
 
 class HealthRecover final : public engine::Component {
  public:

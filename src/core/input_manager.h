@@ -2,9 +2,9 @@
 // that one tap cannot trigger two buttons.
 #pragma once
 
-#include "core/singleton.h"
 #include "platform/event_system.h"
 #include "platform/sequence.h"
+#include "util/singleton.h"
 
 namespace Marrowfield {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "config/cfg_manager.h"
-#include "core/game_manager.h"
+#include "core/game_services.h"
 #include "core/player_manager.h"
 #include "platform/log.h"
 
@@ -123,7 +123,8 @@ void PlayerManager::SkillDatas(const std::vector<SkillData>& skills) {
 
 std::shared_ptr<MonsterData> PlayerManager::GetPlayerMonsterData() {
   CfgManager* cfg = Cfg();
-  std::shared_ptr<MonsterData> data = cfg != nullptr ? cfg->GetPlayerMonsterData(PlayerLevel()) : std::make_shared<MonsterData>();
+  std::shared_ptr<MonsterData> data =
+      cfg != nullptr ? cfg->GetPlayerMonsterData(PlayerLevel()) : std::make_shared<MonsterData>();
   // Skill 1 at level 1 is the normal attack.
   data->NormalAttack = cfg != nullptr ? cfg->GetSkillData(SkillData(1, 1)) : SkillData(1, 1);
   data->skills = SkillDatas().value_or(std::vector<SkillData>{});
@@ -158,9 +159,7 @@ void PlayerManager::PlayerGatherLevelUp(int32_t level) {
   Log::Error("Food关卡等级提升！！" + std::to_string(next));
 }
 
-void PlayerManager::AddChangeBack(engine::Callback<> action) {
-  GameManager::Instance()->playerManager->PlayerKnifeLevelChange(std::move(action));
-}
+void PlayerManager::AddChangeBack(engine::Callback<> action) { Player()->PlayerKnifeLevelChange(std::move(action)); }
 
 std::shared_ptr<ChangeItemData> PlayerManager::getChangeData(const std::string& v) {
   auto data = std::make_shared<ChangeItemData>();

@@ -1,18 +1,9 @@
 #include "core/player_data.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/log.h"
-
-std::optional<int32_t> ParseDecimalInt(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
+#include "platform/parse_int.h"
 
 std::string PlayerData::ToString() {
   std::string out;
@@ -49,10 +40,12 @@ IdValueList PlayerData::DecodeIdValues(const std::string& text) {
     const std::string_view id = piece.substr(0, colon);
     if (id.empty()) continue;
     const std::string_view value = colon == std::string_view::npos ? std::string_view() : piece.substr(colon + 1);
-    entries.emplace_back(ParseDecimalInt(id).value_or(0), ParseDecimalInt(value).value_or(0));
+    entries.emplace_back(engine::ParseInt<int32_t>(id).value_or(0), engine::ParseInt<int32_t>(value).value_or(0));
   }
   return entries;
 }
+
+IdValueList PlayerData::StartingSkills() { return DecodeIdValues(PlayerData().playerSkillStr.defData.value_or("")); }
 
 std::string PlayerData::EncodeIdValues(const IdValueList& entries) {
   std::string out;
@@ -66,7 +59,10 @@ std::optional<IdValueList> PlayerData::DecodeFoodBag(const std::string& text) {
   // A food id occurs once; a repeated one (never written by the game) keeps its first place and last count.
   for (const auto& [id, count] : DecodeIdValues(text)) {
     auto it = std::find_if(bag.begin(), bag.end(), [id = id](const auto& e) { return e.first == id; });
-    if (it != bag.end()) it->second = count; else bag.emplace_back(id, count);
+    if (it != bag.end())
+      it->second = count;
+    else
+      bag.emplace_back(id, count);
   }
   return bag;
 }
@@ -81,7 +77,7 @@ std::optional<std::vector<int32_t>> PlayerData::DecodeDishSet(const std::string&
     const std::string_view piece(text.data() + start, end - start);
     start = end + 1;
     if (piece.empty()) continue;
-    if (const auto id = ParseDecimalInt(piece)) {
+    if (const auto id = engine::ParseInt<int32_t>(piece)) {
       if (std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
     } else {
       engine::Log::Error("PlayerFoodEnumBag: \"" + std::string(piece) + "\" is not a dish id");

@@ -43,6 +43,8 @@ class PlayerData {
   // "2:1;3:1;" -> {(2,1),(3,1)}; a part that is not a number counts as 0; pieces without an id are skipped.
   static IdValueList DecodeIdValues(const std::string& text);
   static std::string EncodeIdValues(const IdValueList& entries);
+  // The skills a new player starts with: the stored default of `playerSkillStr`, decoded.
+  static IdValueList StartingSkills();
   // The bag: an empty text is an absent bag, not an empty one.
   static std::optional<IdValueList> DecodeFoodBag(const std::string& text);
   // Unlocked dishes: "1;4;" or "1" -> {1, 4}; empty text is an absent set; a piece that is not a
@@ -50,6 +52,3 @@ class PlayerData {
   static std::optional<std::vector<int32_t>> DecodeDishSet(const std::string& text);
   static std::string EncodeDishSet(const std::vector<int32_t>& ids);
 };
-
-// A whole decimal 32-bit number and nothing else ("-12" yes; "", "1.5", " 3", "3x" no).
-std::optional<int32_t> ParseDecimalInt(std::string_view text);

@@ -10,6 +10,7 @@
 #include "core/health_recover.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/parse_int.h"
 
 using engine::Log;
 
@@ -63,14 +64,20 @@ bool PlayerManager::IsNewPlayer() {
 void PlayerManager::IsNotNewPlayer() { isNewPlayer.Data(0); }
 
 const std::vector<std::string>& PlayerManager::ExportKeys() {
-  static const std::vector<std::string> keys{
-      "PlayerLevel",         "PlayerExp",
-      "PlayerGold",          "PlayerDiamond",
-      "PlayerCoupon",        "PlayerHitPowerLevel",
-      "PlayerPowerCritRateLevel", "PlayerPowerCritNumLevel",
-      "PlayerAutoClickLevel", "PlayerChangeKnifeLevel",
-      "PlayerChangeGatherLevel", "PlayerSkillStr",
-      "PlayerFoodBag",       "PlayerFoodEnumBag"};
+  static const std::vector<std::string> keys{"PlayerLevel",
+                                             "PlayerExp",
+                                             "PlayerGold",
+                                             "PlayerDiamond",
+                                             "PlayerCoupon",
+                                             "PlayerHitPowerLevel",
+                                             "PlayerPowerCritRateLevel",
+                                             "PlayerPowerCritNumLevel",
+                                             "PlayerAutoClickLevel",
+                                             "PlayerChangeKnifeLevel",
+                                             "PlayerChangeGatherLevel",
+                                             "PlayerSkillStr",
+                                             "PlayerFoodBag",
+                                             "PlayerFoodEnumBag"};
   return keys;
 }
 
@@ -78,10 +85,10 @@ bool PlayerManager::SaveDataToJson() {
   Log::Error("SaveDataToJson");
   ::PlayerData& record = PlayerData();
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  for (SaveData* value : {&record.playerLevel, &record.playerExp, &record.playerGold, &record.playerDiamond,
-                          &record.playerCoupon, &record.playerHitPowerLevel, &record.playerPowerCritRateLevel,
-                          &record.playerPowerCritNumLevel, &record.playerAutoClickLevel,
-                          &record.playerChangeKnifeLevel, &record.playerChangeGatherLevel}) {
+  for (SaveData* value :
+       {&record.playerLevel, &record.playerExp, &record.playerGold, &record.playerDiamond, &record.playerCoupon,
+        &record.playerHitPowerLevel, &record.playerPowerCritRateLevel, &record.playerPowerCritNumLevel,
+        &record.playerAutoClickLevel, &record.playerChangeKnifeLevel, &record.playerChangeGatherLevel}) {
     int32_t v = 0;
     const std::string key = value->ToDic(v);
     out[key] = std::to_string(v);
@@ -141,18 +148,24 @@ std::unique_ptr<::PlayerData> PlayerManager::Read(const std::string& str, std::s
   if (!json.is_object()) return fail("the text is not a JSON object");
 
   // Check every member before anything is written.
-  static const char* const kIntegers[] = {
-      "PlayerLevel",         "PlayerExp",           "PlayerGold",
-      "PlayerDiamond",       "PlayerCoupon",        "PlayerHitPowerLevel",
-      "PlayerPowerCritRateLevel", "PlayerPowerCritNumLevel", "PlayerAutoClickLevel",
-      "PlayerChangeKnifeLevel", "PlayerChangeGatherLevel"};
+  static const char* const kIntegers[] = {"PlayerLevel",
+                                          "PlayerExp",
+                                          "PlayerGold",
+                                          "PlayerDiamond",
+                                          "PlayerCoupon",
+                                          "PlayerHitPowerLevel",
+                                          "PlayerPowerCritRateLevel",
+                                          "PlayerPowerCritNumLevel",
+                                          "PlayerAutoClickLevel",
+                                          "PlayerChangeKnifeLevel",
+                                          "PlayerChangeGatherLevel"};
   static const char* const kTexts[] = {"PlayerFoodBag", "PlayerFoodEnumBag", "PlayerSkillStr"};
   int32_t numbers[std::size(kIntegers)];
   for (std::size_t i = 0; i < std::size(kIntegers); ++i) {
     const auto it = json.find(kIntegers[i]);
     if (it == json.end()) return fail(std::string("member \"") + kIntegers[i] + "\" is missing");
     if (!it->is_string()) return fail(std::string("member \"") + kIntegers[i] + "\" is not a string");
-    const auto value = ParseDecimalInt(it->get_ref<const std::string&>());
+    const auto value = engine::ParseInt<int32_t>(it->get_ref<const std::string&>());
     if (!value)
       return fail(std::string("member \"") + kIntegers[i] + "\" is not a whole decimal number: \"" +
                   it->get<std::string>() + "\"");
@@ -165,11 +178,16 @@ std::unique_ptr<::PlayerData> PlayerManager::Read(const std::string& str, std::s
   }
 
   auto record = std::make_unique<::PlayerData>();
-  SaveData* const targets[] = {&record->playerLevel,           &record->playerExp,
-                               &record->playerGold,            &record->playerDiamond,
-                               &record->playerCoupon,          &record->playerHitPowerLevel,
-                               &record->playerPowerCritRateLevel, &record->playerPowerCritNumLevel,
-                               &record->playerAutoClickLevel,  &record->playerChangeKnifeLevel,
+  SaveData* const targets[] = {&record->playerLevel,
+                               &record->playerExp,
+                               &record->playerGold,
+                               &record->playerDiamond,
+                               &record->playerCoupon,
+                               &record->playerHitPowerLevel,
+                               &record->playerPowerCritRateLevel,
+                               &record->playerPowerCritNumLevel,
+                               &record->playerAutoClickLevel,
+                               &record->playerChangeKnifeLevel,
                                &record->playerChangeGatherLevel};
   for (std::size_t i = 0; i < std::size(targets); ++i) targets[i]->Data(numbers[i]);
   record->playerFoodBag.Data(json["PlayerFoodBag"].get<std::string>());

@@ -46,24 +46,52 @@ class PlayerManager {
   void PlayerDiamond(int32_t value) { PlayerData().playerDiamond.Data(value); }
   int32_t PlayerCoupon() { return PlayerData().playerCoupon.Data(); }
   void PlayerCoupon(int32_t value) { PlayerData().playerCoupon.Data(value); }
-  void PlayerGoldChangeActionAdd(engine::Callback<int32_t> action) { PlayerData().playerGold.DataChangeActionAdd(std::move(action)); }
-  void PlayerGoldChangeActionRemove(const engine::Callback<int32_t>& action) { PlayerData().playerGold.RemoveDataChangeAciton(action); }
-  void PlayerGoldChangeActionAdd(engine::Callback<> action) { PlayerData().playerGold.DataChangeActionAdd(std::move(action)); }
-  void PlayerGoldChangeActionRemove(const engine::Callback<>& action) { PlayerData().playerGold.RemoveDataChangeAciton(action); }
-  void PlayerDiamondChangeActionAdd(engine::Callback<int32_t> action) { PlayerData().playerDiamond.DataChangeActionAdd(std::move(action)); }
-  void PlayerDiamondChangeActionRemove(const engine::Callback<int32_t>& action) { PlayerData().playerDiamond.RemoveDataChangeAciton(action); }
-  void PlayerDiamondChangeActionAdd(engine::Callback<> action) { PlayerData().playerDiamond.DataChangeActionAdd(std::move(action)); }
-  void PlayerDiamondChangeActionRemove(const engine::Callback<>& action) { PlayerData().playerDiamond.RemoveDataChangeAciton(action); }
-  void PlayerCouponChangeActionAdd(engine::Callback<int32_t> action) { PlayerData().playerCoupon.DataChangeActionAdd(std::move(action)); }
-  void PlayerCouponChangeActionRemove(const engine::Callback<int32_t>& action) { PlayerData().playerCoupon.RemoveDataChangeAciton(action); }
-  void PlayerCouponChangeActionAdd(engine::Callback<> action) { PlayerData().playerCoupon.DataChangeActionAdd(std::move(action)); }
-  void PlayerCouponChangeActionRemove(const engine::Callback<>& action) { PlayerData().playerCoupon.RemoveDataChangeAciton(action); }
+  void PlayerGoldChangeActionAdd(engine::Callback<int32_t> action) {
+    PlayerData().playerGold.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerGoldChangeActionRemove(const engine::Callback<int32_t>& action) {
+    PlayerData().playerGold.RemoveDataChangeAciton(action);
+  }
+  void PlayerGoldChangeActionAdd(engine::Callback<> action) {
+    PlayerData().playerGold.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerGoldChangeActionRemove(const engine::Callback<>& action) {
+    PlayerData().playerGold.RemoveDataChangeAciton(action);
+  }
+  void PlayerDiamondChangeActionAdd(engine::Callback<int32_t> action) {
+    PlayerData().playerDiamond.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerDiamondChangeActionRemove(const engine::Callback<int32_t>& action) {
+    PlayerData().playerDiamond.RemoveDataChangeAciton(action);
+  }
+  void PlayerDiamondChangeActionAdd(engine::Callback<> action) {
+    PlayerData().playerDiamond.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerDiamondChangeActionRemove(const engine::Callback<>& action) {
+    PlayerData().playerDiamond.RemoveDataChangeAciton(action);
+  }
+  void PlayerCouponChangeActionAdd(engine::Callback<int32_t> action) {
+    PlayerData().playerCoupon.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerCouponChangeActionRemove(const engine::Callback<int32_t>& action) {
+    PlayerData().playerCoupon.RemoveDataChangeAciton(action);
+  }
+  void PlayerCouponChangeActionAdd(engine::Callback<> action) {
+    PlayerData().playerCoupon.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerCouponChangeActionRemove(const engine::Callback<>& action) {
+    PlayerData().playerCoupon.RemoveDataChangeAciton(action);
+  }
 
   // ---- level and experience ----
   int32_t PlayerLevel() { return PlayerData().playerLevel.Data(); }
   void PlayerLevel(int32_t value) { PlayerData().playerLevel.Data(value); }
-  void PlayerLevelChangeActionAdd(engine::Callback<int32_t> changeLevel) { PlayerData().playerLevel.DataChangeActionAdd(std::move(changeLevel)); }
-  void PlayerLevelChangeActionRemove(const engine::Callback<int32_t>& changeLevel) { PlayerData().playerLevel.RemoveDataChangeAciton(changeLevel); }
+  void PlayerLevelChangeActionAdd(engine::Callback<int32_t> changeLevel) {
+    PlayerData().playerLevel.DataChangeActionAdd(std::move(changeLevel));
+  }
+  void PlayerLevelChangeActionRemove(const engine::Callback<int32_t>& changeLevel) {
+    PlayerData().playerLevel.RemoveDataChangeAciton(changeLevel);
+  }
   int32_t PlayerExp() { return PlayerData().playerExp.Data(); }
   // Reaching the current level's threshold raises the level by one (with the sound "UpLevel")
   // and stores 0: at most one level per write, the excess is dropped.
@@ -72,10 +100,18 @@ class PlayerManager {
   // Experience needed at the current level (0 when the level is not in the table).
   int32_t PlayerMaxExp() { return PlayerMaxExpByLevel(PlayerLevel()); }
   int32_t PlayerMaxExpByLevel(int32_t level);
-  void PlayerExpChangeActionAdd(engine::Callback<int32_t> action) { PlayerData().playerExp.DataChangeActionAdd(std::move(action)); }
-  void PlayerExpChangeActionRemove(const engine::Callback<int32_t>& action) { PlayerData().playerExp.RemoveDataChangeAciton(action); }
-  void PlayerExpChangeActionAdd(engine::Callback<> action) { PlayerData().playerExp.DataChangeActionAdd(std::move(action)); }
-  void PlayerExpChangeActionRemove(const engine::Callback<>& action) { PlayerData().playerExp.RemoveDataChangeAciton(action); }
+  void PlayerExpChangeActionAdd(engine::Callback<int32_t> action) {
+    PlayerData().playerExp.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerExpChangeActionRemove(const engine::Callback<int32_t>& action) {
+    PlayerData().playerExp.RemoveDataChangeAciton(action);
+  }
+  void PlayerExpChangeActionAdd(engine::Callback<> action) {
+    PlayerData().playerExp.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerExpChangeActionRemove(const engine::Callback<>& action) {
+    PlayerData().playerExp.RemoveDataChangeAciton(action);
+  }
 
   // ---- stamina ----
   int32_t PlayerHp() { return PlayerData().playerHp.Data(); }
@@ -88,8 +124,12 @@ class PlayerManager {
   // `False`, and nothing changes.
   bool TryUsePalyerHp(int32_t cost, const engine::Callback<>& True, const engine::Callback<>& False);
   bool TryUsePalyerHp(int32_t cost) { return TryUsePalyerHp(cost, {}, {}); }
-  void PlayerHpChangeActionAdd(engine::Callback<> action) { PlayerData().playerHp.DataChangeActionAdd(std::move(action)); }
-  void PlayerHpChangeActionRemove(const engine::Callback<>& action) { PlayerData().playerHp.RemoveDataChangeAciton(action); }
+  void PlayerHpChangeActionAdd(engine::Callback<> action) {
+    PlayerData().playerHp.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerHpChangeActionRemove(const engine::Callback<>& action) {
+    PlayerData().playerHp.RemoveDataChangeAciton(action);
+  }
 
   // ---- tap upgrades: no cost, no limit; each level-up then raises PlayerPowerChange ----
   int32_t PlayerHitPowerLevel() { return PlayerData().playerHitPowerLevel.Data(); }
@@ -100,18 +140,38 @@ class PlayerManager {
   void PlayerCritNumLevel(int32_t value) { PlayerData().playerPowerCritNumLevel.Data(value); }
   int32_t PlayerAutoClickLevel() { return PlayerData().playerAutoClickLevel.Data(); }
   void PlayerAutoClickLevel(int32_t value) { PlayerData().playerAutoClickLevel.Data(value); }
+  // The four tap upgrade levels, as the design tables look them up.
+  TapLevels TapUpgradeLevels() {
+    return {PlayerHitPowerLevel(), PlayerCritRateLevel(), PlayerCritNumLevel(), PlayerAutoClickLevel()};
+  }
   void HitPowerLevelUp() { LevelUp(PlayerData().playerHitPowerLevel); }
   void CritRateLevelUp() { LevelUp(PlayerData().playerPowerCritRateLevel); }
   void CritNumLevelUp() { LevelUp(PlayerData().playerPowerCritNumLevel); }
   void AutoClickLevelUp() { LevelUp(PlayerData().playerAutoClickLevel); }
-  void HitPowerChangeActionAdd(engine::Callback<int32_t> action) { PlayerData().playerHitPowerLevel.DataChangeActionAdd(std::move(action)); }
-  void HitPowerChangeActionRemove(const engine::Callback<int32_t>& action) { PlayerData().playerHitPowerLevel.RemoveDataChangeAciton(action); }
-  void CritRateChangeActionAdd(engine::Callback<int32_t> action) { PlayerData().playerPowerCritRateLevel.DataChangeActionAdd(std::move(action)); }
-  void CritRateChangeActionRemove(const engine::Callback<int32_t>& action) { PlayerData().playerPowerCritRateLevel.RemoveDataChangeAciton(action); }
-  void CritNumChangeActionAdd(engine::Callback<int32_t> action) { PlayerData().playerPowerCritNumLevel.DataChangeActionAdd(std::move(action)); }
-  void CritNumChangeActionRemove(const engine::Callback<int32_t>& action) { PlayerData().playerPowerCritNumLevel.RemoveDataChangeAciton(action); }
-  void AutoClickChangeActionAdd(engine::Callback<int32_t> action) { PlayerData().playerAutoClickLevel.DataChangeActionAdd(std::move(action)); }
-  void AutoClickChangeActionRemove(const engine::Callback<int32_t>& action) { PlayerData().playerAutoClickLevel.RemoveDataChangeAciton(action); }
+  void HitPowerChangeActionAdd(engine::Callback<int32_t> action) {
+    PlayerData().playerHitPowerLevel.DataChangeActionAdd(std::move(action));
+  }
+  void HitPowerChangeActionRemove(const engine::Callback<int32_t>& action) {
+    PlayerData().playerHitPowerLevel.RemoveDataChangeAciton(action);
+  }
+  void CritRateChangeActionAdd(engine::Callback<int32_t> action) {
+    PlayerData().playerPowerCritRateLevel.DataChangeActionAdd(std::move(action));
+  }
+  void CritRateChangeActionRemove(const engine::Callback<int32_t>& action) {
+    PlayerData().playerPowerCritRateLevel.RemoveDataChangeAciton(action);
+  }
+  void CritNumChangeActionAdd(engine::Callback<int32_t> action) {
+    PlayerData().playerPowerCritNumLevel.DataChangeActionAdd(std::move(action));
+  }
+  void CritNumChangeActionRemove(const engine::Callback<int32_t>& action) {
+    PlayerData().playerPowerCritNumLevel.RemoveDataChangeAciton(action);
+  }
+  void AutoClickChangeActionAdd(engine::Callback<int32_t> action) {
+    PlayerData().playerAutoClickLevel.DataChangeActionAdd(std::move(action));
+  }
+  void AutoClickChangeActionRemove(const engine::Callback<int32_t>& action) {
+    PlayerData().playerAutoClickLevel.RemoveDataChangeAciton(action);
+  }
   // There is no removal.
   void PlayerPowerChangeActionAdd(engine::Callback<> action) { PlayerPowerChange.Add(std::move(action)); }
 
@@ -167,8 +227,12 @@ class PlayerManager {
   // Raises the ladder by one when `level` (the level just won) is its current level.
   void PlayerKnifeLevelUp(int32_t level);
   void PlayerGatherLevelUp(int32_t level);
-  void PlayerKnifeLevelChange(engine::Callback<> action) { PlayerData().playerChangeKnifeLevel.DataChangeActionAdd(std::move(action)); }
-  void PlayerGatherLevelChange(engine::Callback<> action) { PlayerData().playerChangeGatherLevel.DataChangeActionAdd(std::move(action)); }
+  void PlayerKnifeLevelChange(engine::Callback<> action) {
+    PlayerData().playerChangeKnifeLevel.DataChangeActionAdd(std::move(action));
+  }
+  void PlayerGatherLevelChange(engine::Callback<> action) {
+    PlayerData().playerChangeGatherLevel.DataChangeActionAdd(std::move(action));
+  }
   // Registers on the ingredient ladder of the game manager's player manager.
   static void AddChangeBack(engine::Callback<> action);
   // The challenge menu's entry "A" to "E"; a new record each call.

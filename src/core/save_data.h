@@ -15,10 +15,10 @@
 // spent to 0 stays 0, a cleared flag stays cleared.)
 class SaveData {
  public:
-  int32_t data = 0;                               // last value read or written
-  engine::Action<> dataChangeAction;               // raised on every write
-  engine::Action<int32_t> _dataChangeAction;       // raised on every write, with the new value
-  std::string dataSaveString;                      // the stored-settings key
+  int32_t data = 0;                           // last value read or written
+  engine::Action<> dataChangeAction;          // raised on every write
+  engine::Action<int32_t> _dataChangeAction;  // raised on every write, with the new value
+  std::string dataSaveString;                 // the stored-settings key
   int32_t defData = 0;
 
   SaveData(std::string name, int32_t defaultValue) : dataSaveString(std::move(name)), defData(defaultValue) {}

@@ -3,25 +3,16 @@
 #include <fmt/format.h>
 
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "fight/monster.h"
 #include "platform/log.h"
 #include "ui/panel.h"
-
-namespace {
-
-bool EndsWith(const std::string& name, std::string_view end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
-
-bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
-
-}  // namespace
 
 void ActorParent::FindChild() {
   BasePanel::FindChild();
   for (const auto& ref : AllChild) {
     engine::GameObject* go = ref.Get();
-    if (go == nullptr || !EndsWith(go->name(), "Actor")) continue;
+    if (go == nullptr || !go->name().ends_with("Actor")) continue;
     Monster* actor = go->GetComponent<Monster>();
     if (actor == nullptr) actor = go->AddComponent<Monster>();
     ActorFind(go->name(), actor);
@@ -30,13 +21,13 @@ void ActorParent::FindChild() {
 
 void ActorParent::ActorFind(const std::string& name, Monster* actor) {
   if (actor == nullptr) return;
-  if (StartsWith(name, "Player")) {
+  if (name.starts_with("Player")) {
     playerMonster = actor;
-  } else if (StartsWith(name, "A")) {
+  } else if (name.starts_with("A")) {
     monsterA = actor;
-  } else if (StartsWith(name, "B")) {
+  } else if (name.starts_with("B")) {
     monsterB = actor;
-  } else if (StartsWith(name, "C")) {
+  } else if (name.starts_with("C")) {
     monsterC = actor;
   }
   actor->Init();
@@ -44,17 +35,18 @@ void ActorParent::ActorFind(const std::string& name, Monster* actor) {
 
 bool ActorParent::Init(ChangeType type, int32_t changeLevel, DeathAction monsterDeathAction) {
   changeType = type;
-  GameManager* gm = GameManager::Instance();
-  if (Monster* player = playerMonster.Get(); player != nullptr && gm != nullptr && gm->playerManager) {
-    player->SetData(gm->playerManager->GetPlayerMonsterData(), monsterDeathAction);
+  PlayerManager* record = Player();
+  if (Monster* player = playerMonster.Get(); player != nullptr && record != nullptr) {
+    player->SetData(record->GetPlayerMonsterData(), monsterDeathAction);
     player->PlayerDataInit();
   }
   std::optional<MonsterList> enemies;
-  if (gm != nullptr && gm->cfgManager) enemies = gm->cfgManager->GetMonsterData(type, changeLevel);
+  if (CfgManager* cfg = Cfg()) enemies = cfg->GetMonsterData(type, changeLevel);
   return MonsterInit(enemies, monsterDeathAction);
 }
 
-bool ActorParent::MonsterInit(const std::optional<MonsterList>& enemyMosterData, const DeathAction& monsterDeathAction) {
+bool ActorParent::MonsterInit(const std::optional<MonsterList>& enemyMosterData,
+                              const DeathAction& monsterDeathAction) {
   if (!enemyMosterData.has_value()) {
     Panel::ShowTip("暂未开放");
     return false;

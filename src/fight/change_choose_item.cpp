@@ -7,21 +7,12 @@
 #include "platform/ui_effects.h"
 #include "ui/base_text.h"
 
-
 void ChangeChooseItem::Describe(engine::FieldList<ChangeChooseItem>& f) {
-    f.Field("ChangeBG", &ChangeChooseItem::ChangeBG)
-        .Field("DetailBG", &ChangeChooseItem::DetailBG)
-        .Field("DetailText", &ChangeChooseItem::DetailText)
-        .Field("TitleText", &ChangeChooseItem::TitleText);
+  f.Field("ChangeBG", &ChangeChooseItem::ChangeBG)
+      .Field("DetailBG", &ChangeChooseItem::DetailBG)
+      .Field("DetailText", &ChangeChooseItem::DetailText)
+      .Field("TitleText", &ChangeChooseItem::TitleText);
 }
-
-namespace {
-
-bool EndsWith(const std::string& name, std::string_view end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
-
-}  // namespace
 
 void ChangeChooseItem::Init(const ChangeItemData& data) {
   SetOpen(data.Open, data.Detile.value_or(""), data.Level, data.Title);
@@ -51,7 +42,7 @@ void ChangeChooseItem::SetOpen(bool open, const std::string& detileText, int32_t
   for (engine::Image* image : images) {
     engine::GameObject& go = image->gameObject();
     if (auto* grey = go.GetComponent<engine::UIGreyscale>()) engine::Destroy(grey);
-    if (!EndsWith(go.name(), "Change")) continue;
+    if (!go.name().ends_with("Change")) continue;
     auto* shine = go.GetComponent<engine::UIShine>();
     if (shine == nullptr) shine = go.AddComponent<engine::UIShine>();
     shine->width(ShineWidth);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/change_item_data.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/ui.h"
 
 class BaseText;

@@ -6,29 +6,25 @@
 
 #include "audio/audio_manager.h"
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "fight/actor_parent.h"
 #include "fight/fight_canvas.h"
 #include "fight/stars_parent.h"
-#include "kitchen/img_manager.h"
 #include "platform/log.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
+#include "ui/img_manager.h"
 #include "ui/show_item.h"
 
-
 void ChangeOverPanel::Describe(engine::FieldList<ChangeOverPanel>& f) {
-    f.Field("game1", &ChangeOverPanel::game1)
-        .Field("FoodItemParent", &ChangeOverPanel::FoodItemParent)
-        .Field("stars", &ChangeOverPanel::stars);
+  f.Field("game1", &ChangeOverPanel::game1)
+      .Field("FoodItemParent", &ChangeOverPanel::FoodItemParent)
+      .Field("stars", &ChangeOverPanel::stars);
 }
 
 namespace {
 
-bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
-
-void PlayAudio(const char* name) {
-  if (auto* audio = Marrowfield::AudioManager::Instance()) audio->PlayAudio(name);
-}
+void PlayAudio(const char* name) { Marrowfield::AudioManager::Instance()->PlayAudio(name); }
 
 // The item slot's picture is its first child; its count or name is the first text under it.
 void FillSlot(engine::GameObject& slot, std::shared_ptr<const engine::Sprite> picture, const std::string& text,
@@ -41,7 +37,8 @@ void FillSlot(engine::GameObject& slot, std::shared_ptr<const engine::Sprite> pi
     if (auto* image = first->GetComponent<engine::Image>()) image->sprite(std::move(picture));
   BaseText* found = slot.GetComponentInChildren<BaseText>(true);
   if (found == nullptr)
-    if (auto* plain = slot.GetComponentInChildren<engine::Text>(true)) found = plain->gameObject().AddComponent<BaseText>();
+    if (auto* plain = slot.GetComponentInChildren<engine::Text>(true))
+      found = plain->gameObject().AddComponent<BaseText>();
   if (found != nullptr) found->SetText(text);
   if (label != nullptr) *label = found;
 }
@@ -71,24 +68,24 @@ void ChangeOverPanel::FindChild() {
 
 void ChangeOverPanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
   if (btn == nullptr) return;
-  if (StartsWith(name, "ReStart")) {
+  if (name.starts_with("ReStart")) {
     reStart = btn;
     btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::ReStart));
-  } else if (StartsWith(name, "ResStart")) {
+  } else if (name.starts_with("ResStart")) {
     resStart = btn;
     btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::ReStart));
-  } else if (StartsWith(name, "Back")) {
+  } else if (name.starts_with("Back")) {
     btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::Back));
-  } else if (StartsWith(name, "NextLevel")) {
+  } else if (name.starts_with("NextLevel")) {
     btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::NextLevel));
-  } else if (StartsWith(name, "Triple")) {
+  } else if (name.starts_with("Triple")) {
     btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::Triple));
   }
 }
 
 void ChangeOverPanel::TextSetString(const std::string& name, BaseText* btx) {
-  if (StartsWith(name, "PassExp")) passExpGo = btx;
-  if (StartsWith(name, "PassGold")) passGoldGo = btx;
+  if (name.starts_with("PassExp")) passExpGo = btx;
+  if (name.starts_with("PassGold")) passGoldGo = btx;
 }
 
 void ChangeOverPanel::ShowOutcome(bool isVictory) {
@@ -130,8 +127,8 @@ void ChangeOverPanel::ShowEnumFood(int32_t EnumID) {
   if (slot == nullptr) return;
   ImgManager* images = ImgManager::Shared();
   std::string name;
-  if (GameManager* gm = GameManager::Instance(); gm != nullptr && gm->cfgManager)
-    if (auto dish = gm->cfgManager->GetFoodEnumData(EnumID)) name = dish->EnumName;
+  if (CfgManager* cfg = Cfg())
+    if (auto dish = cfg->GetFoodEnumData(EnumID)) name = dish->EnumName;
   FillSlot(*slot, images != nullptr ? images->GetEnumSprite(EnumID) : nullptr, name, nullptr);
 }
 
@@ -148,7 +145,7 @@ void ChangeOverPanel::ShowFoods(const std::vector<AwardFood>& data) {
     BaseText* label = nullptr;
     FillSlot(*slot, images != nullptr ? images->GetFoodSprite(data[i].FoodID) : nullptr, std::to_string(data[i].minNum),
              &label);
-    EnumPanel::FoodIcon icon;
+    FoodIcon icon;
     icon.foodID = data[i].FoodID;
     icon.text = label;
     icon.trans = slot;

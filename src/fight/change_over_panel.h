@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "config/design_types.h"
-#include "kitchen/enum_panel.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "ui/base_panel.h"
+#include "ui/food_icon.h"
 
 class ActorParent;
 class BaseButton;
@@ -29,7 +29,7 @@ class ChangeOverPanel : public BasePanel {
   engine::Ref<BaseButton> reStart, resStart;
   engine::Ref<engine::GameObject> game1;  // shown only after a won recipe level
   engine::Ref<engine::GameObject> victory, defeat;
-  std::vector<EnumPanel::FoodIcon> icons;
+  std::vector<FoodIcon> icons;
   engine::Ref<engine::GameObject> FoodItemParent;
   engine::Ref<StarsParent> stars;
   engine::Ref<BaseText> passExpGo, passGoldGo;

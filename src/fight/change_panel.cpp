@@ -1,27 +1,16 @@
 #include "fight/change_panel.h"
 
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "fight/change_choose_item.h"
 #include "fight/normal_change.h"
 #include "platform/log.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
 
-
-void ChangePanel::Describe(engine::FieldList<ChangePanel>& f) {
-    f.Field("normalChange", &ChangePanel::normalChange);
-}
+void ChangePanel::Describe(engine::FieldList<ChangePanel>& f) { f.Field("normalChange", &ChangePanel::normalChange); }
 
 namespace {
-
-bool EndsWith(const std::string& name, std::string_view end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
-
-PlayerManager* Player() {
-  GameManager* gm = GameManager::Instance();
-  return gm != nullptr ? gm->playerManager.get() : nullptr;
-}
 
 std::shared_ptr<ChangeItemData> Record(const std::string& letter) {
   PlayerManager* player = Player();
@@ -58,7 +47,7 @@ void ChangePanel::FindChild() {
   for (const auto& ref : AllChild) {
     engine::GameObject* go = ref.Get();
     if (go == nullptr || go->GetComponentInParent<BasePanel>() != this) continue;
-    if (!EndsWith(go->name(), "Change")) continue;
+    if (!go->name().ends_with("Change")) continue;
     if (auto* item = go->GetComponent<ChangeChooseItem>()) ChangeBindFunc(go->name(), item);
   }
 }
@@ -94,14 +83,15 @@ void ChangePanel::ChangeBindFunc(const std::string& name, ChangeChooseItem* item
       E = item;
       if (data->Open) bind(this, &ChangePanel::EChangeClickFunc);
       break;
-    default:
-      return;
+    default: return;
   }
   // The menu binds once, so each ladder is followed once.
   PlayerManager* player = Player();
   if (player == nullptr) return;
-  if (name.front() == 'A') player->PlayerKnifeLevelChange(engine::Callback<>::Bind(this, &ChangePanel::KnifeLevelChanged));
-  if (name.front() == 'B') player->PlayerGatherLevelChange(engine::Callback<>::Bind(this, &ChangePanel::GatherLevelChanged));
+  if (name.front() == 'A')
+    player->PlayerKnifeLevelChange(engine::Callback<>::Bind(this, &ChangePanel::KnifeLevelChanged));
+  if (name.front() == 'B')
+    player->PlayerGatherLevelChange(engine::Callback<>::Bind(this, &ChangePanel::GatherLevelChanged));
 }
 
 // After a won ladder level the entry shows the new level and the detail reopens on it.

@@ -1,17 +1,17 @@
 #include "fight/enemy_state.h"
 
 #include "fight/heath_lable.h"
-#include "kitchen/progress.h"
 #include "platform/log.h"
+#include "platform/prefab.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "ui/canvas_layers.h"
+#include "ui/progress.h"
 #include "util/extension.h"
 
 namespace {
 
-bool OnCanvas(const engine::Transform& t) {
-  return t.gameObject().GetComponentInParent<engine::Canvas>() != nullptr;
-}
+bool OnCanvas(const engine::Transform& t) { return t.gameObject().GetComponentInParent<engine::Canvas>() != nullptr; }
 
 }  // namespace
 
@@ -29,18 +29,18 @@ glm::vec3 EnemyState::LablePosition() const {
 
 void EnemyState::Awake() {
   HP_imageTemplate = engine::Resources::Load<engine::Prefab>(LablePath);
-  engine::GameObject* layer = engine::GameObject::FindWithTag("OverCanvas");
-  HP_Parent = layer != nullptr ? &layer->transform() : nullptr;
+  engine::RectTransform* layer = CanvasLayers::OverCanvas();
+  HP_Parent = layer;
   EnemySceenPosition = LablePosition();
   if (!HP_imageTemplate || layer == nullptr) {
     engine::Log::Error(gameObject().name() + ": no health label (\"" + std::string(LablePath) +
                        "\" or the overlay layer is missing)");
     return;
   }
-  engine::GameObject* clone = engine::Instantiate(*HP_imageTemplate, layer);
+  engine::GameObject* clone = engine::Instantiate(*HP_imageTemplate, &layer->gameObject());
   if (clone == nullptr) return;
   clone->transform().rotation(glm::quat(1, 0, 0, 0));
-  clone->transform().position(glm::vec3(EnemySceenPosition.x, EnemySceenPosition.y, layer->transform().position().z));
+  clone->transform().position(glm::vec3(EnemySceenPosition.x, EnemySceenPosition.y, layer->position().z));
   HP_imageClone = clone;
   HeathLable* lable = clone->GetComponent<HeathLable>();
   progess = lable != nullptr ? lable->progress.Get() : clone->GetComponentInChildren<Progess>(true);

@@ -7,9 +7,13 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/transform.h"
+
+namespace engine {
+class Prefab;
+}  // namespace engine
 
 class Progess;
 class HeathLable;

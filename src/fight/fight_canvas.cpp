@@ -6,17 +6,20 @@
 #include <fmt/format.h>
 
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "fight/actor_parent.h"
 #include "fight/button_state.h"
 #include "fight/change_over_panel.h"
 #include "fight/figth_manager.h"
 #include "fight/skill_button.h"
-#include "kitchen/img_manager.h"
 #include "platform/log.h"
+#include "platform/prefab.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
+#include "ui/canvas_layers.h"
+#include "ui/img_manager.h"
 #include "ui/panel.h"
 #include "ui/player_info_panel.h"
 #include "util/delay_action.h"
@@ -24,26 +27,9 @@
 using FigthStateEnum = FigthManager::FigthStateEnum;
 using SkillNotarize = Monster::SkillNotarize;
 
-
-void FightCanvas::Describe(engine::FieldList<FightCanvas>& f) {
-    f.Field("actorParent", &FightCanvas::actorParent);
-}
+void FightCanvas::Describe(engine::FieldList<FightCanvas>& f) { f.Field("actorParent", &FightCanvas::actorParent); }
 
 namespace {
-
-bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
-
-GameManager* Game() { return GameManager::Instance(); }
-
-CfgManager* Cfg() {
-  GameManager* gm = Game();
-  return gm != nullptr ? gm->cfgManager.Get() : nullptr;
-}
-
-PlayerManager* Player() {
-  GameManager* gm = Game();
-  return gm != nullptr ? gm->playerManager.get() : nullptr;
-}
 
 bool HasMonsters(ChangeType type, int32_t level) {
   CfgManager* cfg = Cfg();
@@ -53,8 +39,7 @@ bool HasMonsters(ChangeType type, int32_t level) {
 }
 
 ChangeOverPanel* OpenResult() {
-  GameManager* gm = Game();
-  engine::RectTransform* layer = gm != nullptr ? gm->OverCanvas() : nullptr;
+  engine::RectTransform* layer = CanvasLayers::OverCanvas();
   engine::GameObject* go = layer != nullptr ? Panel::ShowPanel(layer, PanelType::ChangeOverPanel) : nullptr;
   ChangeOverPanel* panel = go != nullptr ? go->GetComponent<ChangeOverPanel>() : nullptr;
   if (panel == nullptr) {
@@ -79,12 +64,13 @@ SaveData& FightCanvas::Speed() {
 
 void FightCanvas::TextSetString(const std::string& name, BaseText* btx) {
   if (btx == nullptr) return;
-  if (StartsWith(name, SpeedString)) {
+  if (name.starts_with(SpeedString)) {
     speedText = btx;
-    btx->SetText("X" + std::to_string(Speed().Data()));
-  } else if (StartsWith(name, LevelString)) {
+    // fmt, not string operator+: GCC 12 at -O3 reports a false overlap (-Wrestrict) in the latter.
+    btx->SetText(fmt::format("X{}", Speed().Data()));
+  } else if (name.starts_with(LevelString)) {
     levelText = btx;
-  } else if (StartsWith(name, BasedString)) {
+  } else if (name.starts_with(BasedString)) {
     basedText = btx;
   }
 }
@@ -92,23 +78,23 @@ void FightCanvas::TextSetString(const std::string& name, BaseText* btx) {
 void FightCanvas::ButtonBindAction(const std::string& name, BaseButton* btn) {
   BasePanel::ButtonBindAction(name, btn);
   if (btn == nullptr) return;
-  if (StartsWith(name, SettingString)) {
+  if (name.starts_with(SettingString)) {
     btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::SettingFunc));
-  } else if (StartsWith(name, SkipString)) {
+  } else if (name.starts_with(SkipString)) {
     skipBtn = btn;
     btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::SkipFunc));
-  } else if (StartsWith(name, "NormalAttack")) {
+  } else if (name.starts_with("NormalAttack")) {
     normalAttack = btn;
-  } else if (StartsWith(name, "ASkill")) {
+  } else if (name.starts_with("ASkill")) {
     ASkill = btn;
-  } else if (StartsWith(name, "BSkill")) {
+  } else if (name.starts_with("BSkill")) {
     BSkill = btn;
-  } else if (StartsWith(name, "CSkill")) {
+  } else if (name.starts_with("CSkill")) {
     CSkill = btn;
-  } else if (StartsWith(name, SpeedString)) {
+  } else if (name.starts_with(SpeedString)) {
     btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::GameSpeed));
     StartGameSpeed();
-  } else if (StartsWith(name, AutoString)) {
+  } else if (name.starts_with(AutoString)) {
     autoBtn = btn;
     btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::AutoToggle));
   }
@@ -211,7 +197,8 @@ void FightCanvas::UpData() {
 
 void FightCanvas::SkillRemove() {
   engine::Log::Warning("技能清除");
-  if (BaseButton* btn = normalAttack.Get()) btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::NormalAttackFunc));
+  if (BaseButton* btn = normalAttack.Get())
+    btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::NormalAttackFunc));
   if (BaseButton* btn = ASkill.Get()) btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::ASkillFunc));
   if (BaseButton* btn = BSkill.Get()) btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::BSkillFunc));
   if (BaseButton* btn = CSkill.Get()) btn->OnClickRemove(engine::Callback<>::Bind(this, &FightCanvas::CSkillFunc));
@@ -223,7 +210,8 @@ void FightCanvas::SkillFuncBind(Monster* data) {
   a = dynamic_cast<SkillButton*>(ASkill.Get());
   b = dynamic_cast<SkillButton*>(BSkill.Get());
   c = dynamic_cast<SkillButton*>(CSkill.Get());
-  if (BaseButton* btn = normalAttack.Get()) btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::NormalAttackFunc));
+  if (BaseButton* btn = normalAttack.Get())
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::NormalAttackFunc));
   for (const engine::Ref<SkillButton>* view : {&a, &b, &c})
     if (SkillButton* s = view->Get()) s->Lock();
   if (data == nullptr) return;
@@ -361,12 +349,11 @@ void FightCanvas::GameSpeed() {
 void FightCanvas::StartGameSpeed() {
   const int32_t speed = Speed().Data();
   engine::Time::timeScale(TimeScaleOf(speed));
-  if (BaseText* t = speedText.Get()) t->SetText("X" + std::to_string(speed));
+  if (BaseText* t = speedText.Get()) t->SetText(fmt::format("X{}", speed));
 }
 
 void FightCanvas::SettingFunc() {
-  GameManager* gm = Game();
-  engine::RectTransform* layer = gm != nullptr ? gm->OverCanvas() : nullptr;
+  engine::RectTransform* layer = CanvasLayers::OverCanvas();
   engine::GameObject* go = layer != nullptr ? Panel::ShowPanel(layer, PanelType::PlayerInfoPanel) : nullptr;
   PlayerInfoPanel* settings = go != nullptr ? go->GetComponent<PlayerInfoPanel>() : nullptr;
   if (settings == nullptr) return;

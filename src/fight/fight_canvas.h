@@ -13,8 +13,8 @@
 #include "core/save_data.h"
 #include "fight/monster.h"
 #include "platform/action.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "ui/base_panel.h"
 
 class ActorParent;

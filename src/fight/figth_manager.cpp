@@ -68,8 +68,7 @@ void FigthManager::FigthState(FigthStateEnum value) {
 void FigthManager::UpState(FigthStateEnum state) {
   switch (state) {
     case State::None:
-    case State::MonsterDeath:
-      break;
+    case State::MonsterDeath: break;
     case State::WiatStart:
       Log::Error("等待战斗开始");
       FightSort();

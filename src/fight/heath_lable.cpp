@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "kitchen/progress.h"
+#include "ui/progress.h"
 
 void HeathLable::Describe(engine::FieldList<HeathLable>& f) {
-    f.Field("mask", &HeathLable::mask)
-        .Field("progress", &HeathLable::progress)
-        .Field("Head", &HeathLable::Head)
-        .Field("LableBG", &HeathLable::LableBG);
+  f.Field("mask", &HeathLable::mask)
+      .Field("progress", &HeathLable::progress)
+      .Field("Head", &HeathLable::Head)
+      .Field("LableBG", &HeathLable::LableBG);
 }
-
 
 void HeathLable::SetProgress(int32_t value, int32_t maxValue) {
   Progess* bar = progress.Get();

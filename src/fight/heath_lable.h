@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 

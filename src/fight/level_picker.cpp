@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/log.h"
+#include "platform/prefab.h"
 
 int32_t Example02::CellCount() const {
   engine::ScrollSnapList* list = scrollView.Get();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/ui.h"
 #include "platform/ui_controls.h"
 

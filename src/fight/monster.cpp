@@ -5,16 +5,17 @@
 
 #include "audio/audio_manager.h"
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "fight/enemy_state.h"
 #include "fight/fight_canvas.h"
 #include "fight/heath_lable.h"
 #include "fight/role_anim.h"
-#include "kitchen/float_text_manager.h"
-#include "kitchen/img_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "ui/float_text_manager.h"
+#include "ui/img_manager.h"
 #include "util/delay_action.h"
 #include "util/object_pool.h"
 
@@ -33,14 +34,8 @@ std::string EnumName(Monster::SkillNotarize v) {
 
 namespace {
 
-CfgManager* Cfg() {
-  GameManager* gm = GameManager::Instance();
-  return gm != nullptr ? gm->cfgManager.Get() : nullptr;
-}
-
 ImgManager* Img() {
-  GameManager* gm = GameManager::Instance();
-  if (gm != nullptr && gm->imgManager != nullptr) return gm->imgManager;
+  if (ImgManager* made = GameManager::Instance()->imgManager) return made;
   return ImgManager::Shared();
 }
 
@@ -169,15 +164,14 @@ engine::Sequence Monster::MakeDamage(Monster* other, SkillNotarize skillNotarize
       case SkillNotarize::ASkill:
       case SkillNotarize::BSkill:
       case SkillNotarize::CSkill: {
-        const auto index = static_cast<std::size_t>(static_cast<int32_t>(skillNotarize) - static_cast<int32_t>(SkillNotarize::ASkill));
+        const auto index =
+            static_cast<std::size_t>(static_cast<int32_t>(skillNotarize) - static_cast<int32_t>(SkillNotarize::ASkill));
         // The screen keeps the buttons of missing skills locked; a stray choice strikes normally.
         if (index < skills.size()) chosen = &skills[index];
         Log::WarningF("Monster{0}使用选中技能【{1}】", id, chosen->Name);
         break;
       }
-      default:
-        Log::WarningF("Monster{0}使用选中技能【{1}】", id, chosen->Name);
-        break;
+      default: Log::WarningF("Monster{0}使用选中技能【{1}】", id, chosen->Name); break;
     }
     if (thisMonsterData != nullptr) {
       const auto& entries = thisMonsterData->skills;
@@ -197,7 +191,8 @@ engine::Sequence Monster::MakeDamage(Monster* other, SkillNotarize skillNotarize
   CfgManager* cfg = Cfg();
   const int32_t damage = cfg != nullptr ? cfg->GetSkillDamage(skill.SkillID, skill.SkillLevel, AttackNum) : 0;
   if (other == nullptr) co_return;
-  Log::InfoF("Monster{0}对敌人【{1}】使用【{2}】技能，预计造成伤害【{3}】点", id, other->gameObject().name(), skill.Name, damage);
+  Log::InfoF("Monster{0}对敌人【{1}】使用【{2}】技能，预计造成伤害【{3}】点", id, other->gameObject().name(),
+             skill.Name, damage);
   if (!Spik) Marrowfield::AudioManager::Instance()->PlayAudio(std::string(AttackAudio));
 
   if (skill.AttackAnimation == AttackAnimation::Normal) {
@@ -230,7 +225,8 @@ engine::Sequence Monster::MakeDamage(Monster* other, SkillNotarize skillNotarize
     if (RoleAnim* anim = roleAnim.Get()) {
       anim->PlayAnim(RoleAnim::RoleAnimType::DMAttack, IsPlayer, [self] {
         Monster* m = self.Get();
-        if (RoleAnim* a = m != nullptr ? m->roleAnim.Get() : nullptr) a->PlayAnim(RoleAnim::RoleAnimType::Idle, m->IsPlayer, nullptr);
+        if (RoleAnim* a = m != nullptr ? m->roleAnim.Get() : nullptr)
+          a->PlayAnim(RoleAnim::RoleAnimType::Idle, m->IsPlayer, nullptr);
       });
     }
     co_await engine::Seconds(ThrowDelay);
@@ -242,7 +238,8 @@ engine::Sequence Monster::MakeDamage(Monster* other, SkillNotarize skillNotarize
         egg->transform().localPosition(glm::vec3(0));
         engine::Image* picture = egg->GetComponent<engine::Image>();
         if (picture == nullptr) picture = egg->GetComponentInChildren<engine::Image>(true);
-        if (ImgManager* img = Img(); picture != nullptr && img != nullptr) picture->sprite(img->GetSkillSprite(skill.SkillID));
+        if (ImgManager* img = Img(); picture != nullptr && img != nullptr)
+          picture->sprite(img->GetSkillSprite(skill.SkillID));
         const engine::Ref<engine::GameObject> flying(egg);
         engine::DOMove(egg->transform(), WorldOf(t->headPos, *t), FlyTime).OnComplete([flying] {
           if (engine::GameObject* go = flying.Get()) engine::Destroy(go);
@@ -293,7 +290,8 @@ void Monster::TakeDamage(int32_t damage, InjuryType /*injuryType: every survivor
     if (RoleAnim* anim = roleAnim.Get()) {
       anim->PlayAnim(RoleAnim::RoleAnimType::Hurt, IsPlayer, [self] {
         Monster* m = self.Get();
-        if (RoleAnim* a = m != nullptr ? m->roleAnim.Get() : nullptr) a->PlayAnim(RoleAnim::RoleAnimType::Idle, m->IsPlayer, nullptr);
+        if (RoleAnim* a = m != nullptr ? m->roleAnim.Get() : nullptr)
+          a->PlayAnim(RoleAnim::RoleAnimType::Idle, m->IsPlayer, nullptr);
       });
     }
   }

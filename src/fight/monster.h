@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/design_types.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sequence.h"
 #include "platform/transform.h"
 
@@ -31,11 +31,11 @@ class Monster : public engine::Component {
   static constexpr std::string_view EggPath = "Prefab/Go/Egg";
   static constexpr std::string_view AttackAudio = "AttackAudio";
   // Timing of a full action, game seconds.
-  static constexpr float MoveTime = 0.35f;     // run to the target, and back
-  static constexpr float StrikeDelay = 0.5f;   // from the start (or the throw) to the hit
-  static constexpr float ThrowDelay = 0.25f;   // stand-still attack: from the start to the throw
-  static constexpr float FlyTime = 0.25f;      // the projectile's flight
-  static constexpr float ClosingWait = 2.0f;   // after the hit, before the turn ends
+  static constexpr float MoveTime = 0.35f;    // run to the target, and back
+  static constexpr float StrikeDelay = 0.5f;  // from the start (or the throw) to the hit
+  static constexpr float ThrowDelay = 0.25f;  // stand-still attack: from the start to the throw
+  static constexpr float FlyTime = 0.25f;     // the projectile's flight
+  static constexpr float ClosingWait = 2.0f;  // after the hit, before the turn ends
 
   static void Describe(engine::FieldList<Monster>& f);
   std::string_view TypeName() const override { return "Monster"; }

@@ -1,37 +1,30 @@
 #include "fight/normal_change.h"
 
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "fight/button_state.h"
 #include "fight/change_panel.h"
 #include "fight/fight_canvas.h"
 #include "fight/level_picker.h"
-#include "kitchen/img_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/tween.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
+#include "ui/img_manager.h"
 #include "ui/panel.h"
 #include "ui/show_item.h"
 
-
 void NormalChange::Describe(engine::FieldList<NormalChange>& f) {
-    f.Field("fightCanvas", &NormalChange::fightCanvas)
-        .Field("last", &NormalChange::last)
-        .Field("next", &NormalChange::next)
-        .Field("showItem", &NormalChange::showItem)
-        .Field("ChangePanel", &NormalChange::ChangePanel)
-        .Field("scrollView", &NormalChange::scrollView);
+  f.Field("fightCanvas", &NormalChange::fightCanvas)
+      .Field("last", &NormalChange::last)
+      .Field("next", &NormalChange::next)
+      .Field("showItem", &NormalChange::showItem)
+      .Field("ChangePanel", &NormalChange::ChangePanel)
+      .Field("scrollView", &NormalChange::scrollView);
 }
 
 namespace {
-
-bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
-
-CfgManager* Cfg() {
-  GameManager* gm = GameManager::Instance();
-  return gm != nullptr ? gm->cfgManager.Get() : nullptr;
-}
 
 bool HasMonsters(ChangeType type, int32_t level) {
   CfgManager* cfg = Cfg();
@@ -58,19 +51,19 @@ void NormalChange::FindChild() {
 }
 
 void NormalChange::TextSetString(const std::string& name, BaseText* btx) {
-  if (StartsWith(name, ChangeTitleString)) ChangeTitle = btx;
+  if (name.starts_with(ChangeTitleString)) ChangeTitle = btx;
 }
 
 // The detail binds its own four buttons and no "Exit" one.
 void NormalChange::ButtonBindAction(const std::string& name, BaseButton* btn) {
   if (btn == nullptr) return;
-  if (StartsWith(name, "Leave")) btn->OnClickAdd(engine::Callback<>::Bind(this, &NormalChange::LeaveFunc));
-  if (StartsWith(name, ChangeButtonString)) {
+  if (name.starts_with("Leave")) btn->OnClickAdd(engine::Callback<>::Bind(this, &NormalChange::LeaveFunc));
+  if (name.starts_with(ChangeButtonString)) {
     changeBtn = btn;
     btn->OnClickAdd(engine::Callback<>::Bind(this, &NormalChange::ChangeFunc));
   }
-  if (StartsWith(name, "PrevCell")) btn->OnClickAdd(engine::Callback<>::Bind(this, &NormalChange::PrevCellFunc));
-  if (StartsWith(name, "NextCell")) btn->OnClickAdd(engine::Callback<>::Bind(this, &NormalChange::NextCellFunc));
+  if (name.starts_with("PrevCell")) btn->OnClickAdd(engine::Callback<>::Bind(this, &NormalChange::PrevCellFunc));
+  if (name.starts_with("NextCell")) btn->OnClickAdd(engine::Callback<>::Bind(this, &NormalChange::NextCellFunc));
 }
 
 void NormalChange::StartSet(std::shared_ptr<ChangeItemData> data) {
@@ -136,9 +129,9 @@ void NormalChange::SetChangeButton(bool open) {
 void NormalChange::OnScrollerChange(int32_t level) {
   engine::Log::Warning("GET New LevelData:" + std::to_string(level));
   ChangeItemData* record = changeItemData.get();
-  GameManager* gm = GameManager::Instance();
-  if (record == nullptr || gm == nullptr || gm->playerManager == nullptr) return;
-  const int32_t ladder = gm->playerManager->GetChangeLevel(record->changeType);
+  PlayerManager* player = Player();
+  if (record == nullptr || player == nullptr) return;
+  const int32_t ladder = player->GetChangeLevel(record->changeType);
   if (ladder < level) {
     if (ShowItem* preview = showItem.Get()) preview->Init(false);
     SetChangeButton(false);

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/change_item_data.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "ui/base_panel.h"
 
 class BaseButton;

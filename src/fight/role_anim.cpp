@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/game_manager.h"
-#include "kitchen/img_manager.h"
 #include "platform/log.h"
 #include "platform/transform.h"
 #include "platform/ui_tweens.h"
+#include "ui/img_manager.h"
 #include "util/delay_action.h"
 
 std::string EnumName(RoleAnim::RoleAnimType v) {
@@ -109,8 +109,7 @@ void RoleAnim::SetRole(int32_t monsterID) {
   Unsubscribe();
   completeAction.clear();
   sk->ClearTracks();
-  ImgManager* img = nullptr;
-  if (GameManager* gm = GameManager::Instance(); gm != nullptr) img = gm->imgManager;
+  ImgManager* img = GameManager::Instance()->imgManager;
   if (img == nullptr) img = ImgManager::Shared();
   sk->skeletonData = img != nullptr ? img->GetMosterSkeleton(monsterID) : nullptr;
   sk->timeScale = 1;
@@ -126,9 +125,7 @@ void RoleAnim::PlayAnim(RoleAnimType type, bool isPlayer, std::function<void()> 
   const float side = isPlayer ? -1.0f : 1.0f;
   engine::Transform& t = transform();
   switch (type) {
-    case RoleAnimType::Idle:
-      SetClip("idle", true);
-      break;
+    case RoleAnimType::Idle: SetClip("idle", true); break;
 
     case RoleAnimType::MoveAttack: {
       bool clipSet = false;

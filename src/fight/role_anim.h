@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/animator.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "platform/tween.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/ui.h"
 #include "ui/base_button.h"
 

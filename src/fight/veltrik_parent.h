@@ -1,8 +1,8 @@
 // The result panel's skeletal figure: plays the win or lose clip once, then its loop.
 #pragma once
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/skeleton.h"
 
 class VeltrikParent : public engine::Component {

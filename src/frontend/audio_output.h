@@ -42,7 +42,7 @@ class MixerAudioOutput final : public engine::AudioOutput {
  private:
   struct Voice {
     int channel = -1;
-    Mix_Chunk* chunk = nullptr;   // what the channel plays (the clip's, or a view into it)
+    Mix_Chunk* chunk = nullptr;    // what the channel plays (the clip's, or a view into it)
     Mix_Chunk* partial = nullptr;  // owned view when the voice started part-way in
   };
   std::function<void()> onVibrate_;

@@ -14,8 +14,8 @@ using engine::Rect;
 
 // Canvas units (y up) to device pixels of the drawable (y down), through the letterbox.
 struct ViewTransform {
-  Rect viewport;           // where the canvas sits, in pixels from the bottom-left (ScreenMetrics)
-  float scale = 1;         // pixels per canvas unit
+  Rect viewport;    // where the canvas sits, in pixels from the bottom-left (ScreenMetrics)
+  float scale = 1;  // pixels per canvas unit
   float drawableHeight = 1280;
   glm::vec2 offset{0.0f};  // a shake, in pixels
 

@@ -224,7 +224,9 @@ void SceneRenderer::CollectExtras() {
             if (!CanvasesShow(go)) continue;
             engine::Canvas* canvas = go.GetComponentInParent<engine::Canvas>();
             e.onCanvas = canvas != nullptr;
-            e.sortingOrder = canvas != nullptr ? canvas->renderOrder() : e.particles != nullptr ? e.particles->renderer.sortingOrder : 0;
+            e.sortingOrder = canvas != nullptr        ? canvas->renderOrder()
+                             : e.particles != nullptr ? e.particles->renderer.sortingOrder
+                                                      : 0;
             e.walkIndex = index;
             e.alpha = engine::CanvasGroup::EffectOn(go).alpha;
             e.toCanvas = go.transform().localToWorldMatrix();
@@ -243,7 +245,8 @@ void SceneRenderer::CollectExtras() {
   std::vector<int>& onCanvas = onCanvas_;
   world.clear();
   onCanvas.clear();
-  for (int i = 0; i < static_cast<int>(extras_.size()); ++i) (extras_[static_cast<std::size_t>(i)].onCanvas ? onCanvas : world).push_back(i);
+  for (int i = 0; i < static_cast<int>(extras_.size()); ++i)
+    (extras_[static_cast<std::size_t>(i)].onCanvas ? onCanvas : world).push_back(i);
   auto byKey = [&](int a, int b) {
     const Extra& x = extras_[static_cast<std::size_t>(a)];
     const Extra& y = extras_[static_cast<std::size_t>(b)];
@@ -391,8 +394,10 @@ void SceneRenderer::Draw() {
     } else {
       const Extra& e = extras_[static_cast<std::size_t>(step.extra)];
       SetClip(nullptr);
-      if (e.particles != nullptr) DrawParticles(e);
-      else DrawSkeleton(e);
+      if (e.particles != nullptr)
+        DrawParticles(e);
+      else
+        DrawSkeleton(e);
     }
   }
   SetClip(nullptr);
@@ -439,8 +444,10 @@ void SceneRenderer::SetClip(const engine::DrawItem* item) {
 void SceneRenderer::DrawItem(const engine::DrawItem& item) {
   if (item.graphic == nullptr || item.alpha <= 0) return;
   SetClip(&item);
-  if (auto* image = dynamic_cast<const engine::Image*>(item.graphic)) DrawImage(item, *image);
-  else if (auto* text = dynamic_cast<const engine::TextBase*>(item.graphic)) DrawText(item, *text);
+  if (auto* image = dynamic_cast<const engine::Image*>(item.graphic))
+    DrawImage(item, *image);
+  else if (auto* text = dynamic_cast<const engine::TextBase*>(item.graphic))
+    DrawText(item, *text);
 }
 
 void SceneRenderer::Polygon(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas,
@@ -481,8 +488,8 @@ bool SceneRenderer::PixelRect(glm::vec2 lo, glm::vec2 hi, const Rect& rect, cons
     return false;
   const glm::vec4 a = toCanvas * glm::vec4(rect.x + lo.x * rect.width, rect.y + lo.y * rect.height, 0, 1);
   const glm::vec4 b = toCanvas * glm::vec4(rect.x + hi.x * rect.width, rect.y + hi.y * rect.height, 0, 1);
-  low = view_.ToPixels({a.x, a.y});    // bottom left on screen
-  high = view_.ToPixels({b.x, b.y});   // top right
+  low = view_.ToPixels({a.x, a.y});                          // bottom left on screen
+  high = view_.ToPixels({b.x, b.y});                         // top right
   if (!(high.x > low.x) || !(low.y > high.y)) return false;  // a negative size mirrors it
   out.x = PixelEdge(low.x);
   out.y = PixelEdge(high.y);
@@ -594,7 +601,8 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const engine::Image&
                         std::fabs(r.height) * axis.y / std::max(1e-4f, uv.w - uv.y)};
 
   const engine::Color c = image.color();
-  const glm::vec4 colour{glm::vec3(c) * glm::vec3(item.tint) * glm::vec3(look.color), item.alpha * item.tint.a * look.color.a};
+  const glm::vec4 colour{glm::vec3(c) * glm::vec3(item.tint) * glm::vec3(look.color),
+                         item.alpha * item.tint.a * look.color.a};
   const SDL_BlendMode blend = look.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   const float grey = std::clamp(std::max(item.greyscale, look.grey), 0.0f, 1.0f);
 
@@ -827,8 +835,9 @@ void SceneRenderer::DrawParticles(const Extra& e) {
   const float unit = AxisScale(place).x;
   float biggest = 0;
   for (const engine::Particle& p : ps.particles()) biggest = std::max(biggest, p.size * unit * view_.scale);
-  SDL_Texture* tex = texture ? textures_.Get(texture, {biggest / std::max(1e-4f, uv.z - uv.x), biggest / std::max(1e-4f, uv.w - uv.y)})
-                             : textures_.Spot();
+  SDL_Texture* tex =
+      texture ? textures_.Get(texture, {biggest / std::max(1e-4f, uv.z - uv.x), biggest / std::max(1e-4f, uv.w - uv.y)})
+              : textures_.Spot();
   if (tex == nullptr) return;
   for (const engine::Particle& p : ps.particles()) {
     if (p.remainingLifetime <= 0 || p.size <= 0) continue;
@@ -874,7 +883,8 @@ void SceneRenderer::DrawSkeleton(const Extra& e) {
     const Rect quad{-part.pivot.x * sr.width, -part.pivot.y * sr.height, sr.width, sr.height};
     const glm::mat4 toCanvas = e.toCanvas * Affine(pose[i].world);
     const glm::vec2 axis = AxisScale(toCanvas) * view_.scale;
-    const glm::vec2 drawn{sr.width * axis.x / std::max(1e-4f, uv.z - uv.x), sr.height * axis.y / std::max(1e-4f, uv.w - uv.y)};
+    const glm::vec2 drawn{sr.width * axis.x / std::max(1e-4f, uv.z - uv.x),
+                          sr.height * axis.y / std::max(1e-4f, uv.w - uv.y)};
     const glm::vec4 colour = pose[i].worldColor * glm::vec4(1, 1, 1, e.alpha);
     Polygon(kUnitSquare, quad, toCanvas, uv, ToColor(colour), textures_.Get(texture, drawn), SDL_BLENDMODE_BLEND);
     // A hit flash: the part's silhouette in the flash colour over it.

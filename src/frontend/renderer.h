@@ -61,8 +61,8 @@ class SceneRenderer {
     const engine::SkeletonAnimation* skeleton = nullptr;
     bool onCanvas = false;
     int sortingOrder = 0;
-    int walkIndex = 0;     // depth-first place in the scene tree
-    float alpha = 1;       // transparency groups above
+    int walkIndex = 0;         // depth-first place in the scene tree
+    float alpha = 1;           // transparency groups above
     glm::mat4 toCanvas{1.0f};  // its object's placement, into canvas units
   };
   struct Step {
@@ -86,11 +86,11 @@ class SceneRenderer {
   std::vector<Step> order_;
   std::unordered_map<std::string, CachedText> texts_;
   std::unordered_map<std::string, std::shared_ptr<const engine::Sprite>> sprites_;  // by path; null: missing
-  std::unordered_map<std::string, std::shared_ptr<engine::Material>> materials_;  // particle materials by path
+  std::unordered_map<std::string, std::shared_ptr<engine::Material>> materials_;    // particle materials by path
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int64_t frame_ = 0;
-  float drawnViewScale_ = 0;  // of the last drawn frame
+  float drawnViewScale_ = 0;   // of the last drawn frame
   bool textsStepped_ = false;  // labels drawn at a stepped size while the window's scale changed
   uint64_t generation_ = 0;
   // Kept between frames so that a frame allocates nothing once the screen has been seen.

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/parse_int.h"
+
 namespace frontend {
 namespace {
 
@@ -29,12 +31,23 @@ engine::KeyCode KeyFromName(std::string_view name) {
   using engine::KeyCode;
   const std::string n = Lower(name);
   static const std::pair<const char*, KeyCode> kNamed[] = {
-      {"escape", KeyCode::Escape}, {"esc", KeyCode::Escape},       {"back", KeyCode::Escape},
-      {"return", KeyCode::Return}, {"enter", KeyCode::Return},     {"space", KeyCode::Space},
-      {"tab", KeyCode::Tab},       {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},
-      {"up", KeyCode::UpArrow},    {"down", KeyCode::DownArrow},   {"left", KeyCode::LeftArrow},
-      {"right", KeyCode::RightArrow}, {"uparrow", KeyCode::UpArrow}, {"downarrow", KeyCode::DownArrow},
-      {"leftarrow", KeyCode::LeftArrow}, {"rightarrow", KeyCode::RightArrow},
+      {"escape", KeyCode::Escape},
+      {"esc", KeyCode::Escape},
+      {"back", KeyCode::Escape},
+      {"return", KeyCode::Return},
+      {"enter", KeyCode::Return},
+      {"space", KeyCode::Space},
+      {"tab", KeyCode::Tab},
+      {"backspace", KeyCode::Backspace},
+      {"delete", KeyCode::Delete},
+      {"up", KeyCode::UpArrow},
+      {"down", KeyCode::DownArrow},
+      {"left", KeyCode::LeftArrow},
+      {"right", KeyCode::RightArrow},
+      {"uparrow", KeyCode::UpArrow},
+      {"downarrow", KeyCode::DownArrow},
+      {"leftarrow", KeyCode::LeftArrow},
+      {"rightarrow", KeyCode::RightArrow},
   };
   for (const auto& [text, key] : kNamed)
     if (n == text) return key;
@@ -45,10 +58,9 @@ engine::KeyCode KeyFromName(std::string_view name) {
   if (n.size() == 6 && n.starts_with("alpha") && n[5] >= '0' && n[5] <= '9')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[5] - '0'));
   if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f') {
-    int number = 0;
-    auto [ptr, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), number);
-    if (ec == std::errc() && ptr == n.data() + n.size() && number >= 1 && number <= 12)
-      return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + number - 1);
+    const auto number = engine::ParseInt<int>(std::string_view(n).substr(1));
+    if (number && *number >= 1 && *number <= 12)
+      return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + *number - 1);
   }
   return KeyCode::None;
 }
@@ -84,11 +96,16 @@ bool ParseScript(std::string_view text, std::vector<ScriptEvent>& events, std::s
       event.key = KeyFromName(w[3]);
       if (event.key == engine::KeyCode::None) return fail("unknown key \"" + w[3] + "\"");
     } else {
-      if (action == "click" || action == "tap") event.kind = ScriptEvent::Kind::Click;
-      else if (action == "down") event.kind = ScriptEvent::Kind::Down;
-      else if (action == "move") event.kind = ScriptEvent::Kind::Move;
-      else if (action == "up") event.kind = ScriptEvent::Kind::Up;
-      else return fail("unknown action \"" + w[2] + "\" (click, down, move, up or key)");
+      if (action == "click" || action == "tap")
+        event.kind = ScriptEvent::Kind::Click;
+      else if (action == "down")
+        event.kind = ScriptEvent::Kind::Down;
+      else if (action == "move")
+        event.kind = ScriptEvent::Kind::Move;
+      else if (action == "up")
+        event.kind = ScriptEvent::Kind::Up;
+      else
+        return fail("unknown action \"" + w[2] + "\" (click, down, move, up or key)");
       double x = 0, y = 0;
       if (w.size() != 5 || !ParseNumber(w[3], x) || !ParseNumber(w[4], y))
         return fail("expected \"" + action + " X Y\" in design units");
@@ -96,7 +113,8 @@ bool ParseScript(std::string_view text, std::vector<ScriptEvent>& events, std::s
     }
     events.push_back(event);
   }
-  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
   error.clear();
   return true;
 }

@@ -32,8 +32,9 @@ bool IsWide(char32_t c) {
 
 // Punctuation that must not begin a line: it stays with the character before it.
 bool NoBreakBefore(char32_t c) {
-  static constexpr char32_t kList[] = {U'，', U'。', U'、', U'；', U'：', U'？', U'！', U'）', U'」', U'』', U'》',
-                                       U'〉', U'】', U'…', U'·', U',', U'.', U';', U':', U'?', U'!', U')', U'%'};
+  static constexpr char32_t kList[] = {U'，', U'。', U'、', U'；', U'：', U'？', U'！', U'）',
+                                       U'」', U'』', U'》', U'〉', U'】', U'…',  U'·',  U',',
+                                       U'.',  U';',  U':',  U'?',  U'!',  U')',  U'%'};
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 
@@ -102,7 +103,8 @@ FontLibrary::FontLibrary() {
     return;
   }
   defaultBold_ = Match("sans-serif:lang=zh-cn:weight=bold", true);
-  if (defaultBold_.file.empty() || (defaultBold_.file == defaultFace_.file && defaultBold_.index == defaultFace_.index)) {
+  if (defaultBold_.file.empty() ||
+      (defaultBold_.file == defaultFace_.file && defaultBold_.index == defaultFace_.index)) {
     defaultBold_ = defaultFace_;
     defaultBold_.syntheticBold = true;
   }

@@ -58,7 +58,8 @@ SDL_Surface* TextureCache::Decode(const engine::Texture& texture, float scale) {
   SDL_Surface* loaded = nullptr;
   if (texture.format() == engine::Texture::Format::Svg) {
     const int w = std::clamp(static_cast<int>(std::lround(static_cast<float>(texture.width()) * scale)), 1, kMaxRaster);
-    const int h = std::clamp(static_cast<int>(std::lround(static_cast<float>(texture.height()) * scale)), 1, kMaxRaster);
+    const int h =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(texture.height()) * scale)), 1, kMaxRaster);
     if (SDL_RWops* rw = SDL_RWFromFile(texture.file().c_str(), "rb")) {
       loaded = IMG_LoadSizedSVG_RW(rw, w, h);
       SDL_RWclose(rw);
@@ -100,8 +101,10 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const engine::Texture>& tex
   const bool svg = texture->format() == engine::Texture::Format::Svg;
   float want = 1;
   if (svg && texture->width() > 0 && texture->height() > 0) {
-    want = std::max(drawnPixels.x / static_cast<float>(texture->width()), drawnPixels.y / static_cast<float>(texture->height()));
-    const float cap = static_cast<float>(kMaxRaster) / static_cast<float>(std::max(texture->width(), texture->height()));
+    want = std::max(drawnPixels.x / static_cast<float>(texture->width()),
+                    drawnPixels.y / static_cast<float>(texture->height()));
+    const float cap =
+        static_cast<float>(kMaxRaster) / static_cast<float>(std::max(texture->width(), texture->height()));
     want = std::clamp(want, 1.0f / 64, cap);
   }
   e.wantedScale = std::max(e.wantedScale, want);
@@ -114,7 +117,8 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const engine::Texture>& tex
     if (svg) {
       scale = e.target > 0 ? e.target : e.wantedScale;
       if (e.headroom) scale *= 1.1f;
-      const float cap = static_cast<float>(kMaxRaster) / static_cast<float>(std::max(1, std::max(texture->width(), texture->height())));
+      const float cap = static_cast<float>(kMaxRaster) /
+                        static_cast<float>(std::max(1, std::max(texture->width(), texture->height())));
       scale = std::clamp(scale, 1.0f / 64, std::max(cap, 1.0f / 64));
     }
     e.rasterScale = scale;

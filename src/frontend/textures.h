@@ -33,7 +33,9 @@ class TextureCache {
                    Variant variant = Variant::Normal);
   // A 1 x 1 white texture, for images without a picture.
   SDL_Texture* White(Variant variant = Variant::Normal);
-  bool IsWhite(const SDL_Texture* t) const { return t != nullptr && (t == white_[0] || t == white_[1] || t == white_[2]); }
+  bool IsWhite(const SDL_Texture* t) const {
+    return t != nullptr && (t == white_[0] || t == white_[1] || t == white_[2]);
+  }
   // A soft round spot, for particles without a picture.
   SDL_Texture* Spot();
   // True when every pixel of a texture made here is fully opaque (it can be drawn without blending).
@@ -54,11 +56,11 @@ class TextureCache {
   struct Entry {
     std::weak_ptr<const engine::Texture> owner;
     SDL_Texture* variants[3] = {nullptr, nullptr, nullptr};
-    float rasterScale = 0;   // raster pixels per texture pixel (SVG); 1 for PNG
-    float wantedScale = 0;   // the largest asked for since the last EndFrame
-    float lastDrawn = 0;     // the largest asked for in the last drawn frame
-    float target = 0;        // the scale a stale raster is redone at (0: whatever is asked)
-    bool headroom = false;   // redo it a little larger: it is growing
+    float rasterScale = 0;  // raster pixels per texture pixel (SVG); 1 for PNG
+    float wantedScale = 0;  // the largest asked for since the last EndFrame
+    float lastDrawn = 0;    // the largest asked for in the last drawn frame
+    float target = 0;       // the scale a stale raster is redone at (0: whatever is asked)
+    bool headroom = false;  // redo it a little larger: it is growing
     bool failed = false;
     bool stale = false;
   };

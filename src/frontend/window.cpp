@@ -48,10 +48,12 @@ KeyCode FromSdl(SDL_Keycode k) {
 
 SDL_Keycode ToSdl(KeyCode k) {
   const int n = static_cast<int>(k);
-  if (n >= static_cast<int>(KeyCode::A) && n <= static_cast<int>(KeyCode::Z)) return SDLK_a + (n - static_cast<int>(KeyCode::A));
+  if (n >= static_cast<int>(KeyCode::A) && n <= static_cast<int>(KeyCode::Z))
+    return SDLK_a + (n - static_cast<int>(KeyCode::A));
   if (n >= static_cast<int>(KeyCode::Alpha0) && n <= static_cast<int>(KeyCode::Alpha9))
     return SDLK_0 + (n - static_cast<int>(KeyCode::Alpha0));
-  if (n >= static_cast<int>(KeyCode::F1) && n <= static_cast<int>(KeyCode::F12)) return SDLK_F1 + (n - static_cast<int>(KeyCode::F1));
+  if (n >= static_cast<int>(KeyCode::F1) && n <= static_cast<int>(KeyCode::F12))
+    return SDLK_F1 + (n - static_cast<int>(KeyCode::F1));
   switch (k) {
     case KeyCode::Escape: return SDLK_ESCAPE;
     case KeyCode::Return: return SDLK_RETURN;
@@ -152,13 +154,15 @@ bool Window::Open() {
     float fit = 1;
     SDL_Rect usable;
     if (options_.screenshot.empty() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
-      fit = std::min({1.0f, 0.92f * static_cast<float>(usable.h) / design.y, 0.95f * static_cast<float>(usable.w) / design.x});
+      fit = std::min(
+          {1.0f, 0.92f * static_cast<float>(usable.h) / design.y, 0.95f * static_cast<float>(usable.w) / design.x});
     width = std::max(1, static_cast<int>(std::lround(design.x * fit)));
     height = std::max(1, static_cast<int>(std::lround(design.y * fit)));
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options_.hidden || options_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ =
+      SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ == nullptr) {
     result_.error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -235,25 +239,20 @@ void Window::RenderSystem() {
   lastSignature_ = signature;
   forceDraw_ = false;
   if (result_.drawnFrames++ == 0)
-    result_.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.startedAt).count();
+    result_.firstFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.startedAt).count();
 }
 
 void Window::Handle(const SDL_Event& e, bool& quit, bool& input) {
   switch (e.type) {
-    case SDL_QUIT:
-      quit = true;
-      break;
+    case SDL_QUIT: quit = true; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          UpdateScreen();
-          break;
+        case SDL_WINDOWEVENT_RESIZED: UpdateScreen(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-          forceDraw_ = true;
-          break;
+        case SDL_WINDOWEVENT_RESTORED: forceDraw_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A press held while the window goes away must not stay held.
           if (pointerHeld_ || finger_) engine::Input::Reset();
@@ -261,8 +260,7 @@ void Window::Handle(const SDL_Event& e, bool& quit, bool& input) {
           finger_.reset();
           pendingMove_.reset();
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -322,12 +320,13 @@ void Window::Handle(const SDL_Event& e, bool& quit, bool& input) {
       const KeyCode key = FromSdl(e.key.keysym.sym);
       if (key == KeyCode::None) break;
       input = true;
-      if (e.type == SDL_KEYDOWN) engine::Input::KeyDown(key);
-      else engine::Input::KeyUp(key);
+      if (e.type == SDL_KEYDOWN)
+        engine::Input::KeyDown(key);
+      else
+        engine::Input::KeyUp(key);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -377,12 +376,8 @@ void Window::PushScriptEvent(const ScriptEvent& event) {
       button(SDL_MOUSEBUTTONDOWN);
       button(SDL_MOUSEBUTTONUP);
       break;
-    case ScriptEvent::Kind::Down:
-      button(SDL_MOUSEBUTTONDOWN);
-      break;
-    case ScriptEvent::Kind::Up:
-      button(SDL_MOUSEBUTTONUP);
-      break;
+    case ScriptEvent::Kind::Down: button(SDL_MOUSEBUTTONDOWN); break;
+    case ScriptEvent::Kind::Up: button(SDL_MOUSEBUTTONUP); break;
     case ScriptEvent::Kind::Move: {
       SDL_Event e{};
       e.type = SDL_MOUSEMOTION;
@@ -394,8 +389,7 @@ void Window::PushScriptEvent(const ScriptEvent& event) {
       SDL_PushEvent(&e);
       break;
     }
-    case ScriptEvent::Kind::Key:
-      break;
+    case ScriptEvent::Kind::Key: break;
   }
 }
 
@@ -419,7 +413,8 @@ bool Window::Screenshot(const std::filesystem::path& file, std::string& error) {
   }
   scene_->Prepare(View());
   scene_->Draw();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, drawableWidth_, drawableHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, drawableWidth_, drawableHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok = surface != nullptr &&
             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -506,7 +501,8 @@ bool HasDisplay() {
 
 WindowResult RunWindow(engine::Engine& engine, const WindowOptions& options) {
   WindowOptions effective = options;
-  if (effective.startedAt == std::chrono::steady_clock::time_point{}) effective.startedAt = std::chrono::steady_clock::now();
+  if (effective.startedAt == std::chrono::steady_clock::time_point{})
+    effective.startedAt = std::chrono::steady_clock::now();
   Window window(engine, effective);
   WindowResult result = window.Run();
   return result;

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,11 +55,11 @@ struct WindowOptions {
 
 struct WindowResult {
   int exitCode = 0;
-  std::string error;        // why the window could not run
-  int64_t frames = 0;       // engine frames run
-  int64_t drawnFrames = 0;  // frames that were drawn and presented
+  std::string error;             // why the window could not run
+  int64_t frames = 0;            // engine frames run
+  int64_t drawnFrames = 0;       // frames that were drawn and presented
   double firstFrameSeconds = 0;  // from the call to the first presented frame
-  std::string renderer;     // the SDL renderer used
+  std::string renderer;          // the SDL renderer used
 };
 
 // Opens the window on the current engine's scene and runs frames until the window closes, the game

@@ -10,7 +10,8 @@ void BuyFoodPanel::Start() {
 
 void BuyFoodPanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
   BasePanel::ButtonBindAction(name, btn);
-  if (btn != nullptr && name.rfind("GoBuy", 0) == 0) btn->OnClickAdd(engine::Callback<>::Bind(this, &BuyFoodPanel::GoBuy));
+  if (btn != nullptr && name.starts_with("GoBuy"))
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &BuyFoodPanel::GoBuy));
 }
 
 void BuyFoodPanel::GoBuy() {

@@ -31,7 +31,9 @@ void ChooseVegetablePanel::Choose(int32_t grade) {
   PushPanel();
 }
 
-void VegetablePanel::Describe(engine::FieldList<VegetablePanel>& f) { f.Field("mainClick", &VegetablePanel::mainClick); }
+void VegetablePanel::Describe(engine::FieldList<VegetablePanel>& f) {
+  f.Field("mainClick", &VegetablePanel::mainClick);
+}
 
 void ContentToggle::Start() {
   if (BaseToggle* toggle = GetComponent<BaseToggle>())

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "config/design_types.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/ui.h"
 
 class Content : public engine::Component {
  public:
-  static void Describe(engine::FieldList<Content>& f) { f.Field("Open", &Content::Open).Field("Close", &Content::Close); }
+  static void Describe(engine::FieldList<Content>& f) {
+    f.Field("Open", &Content::Open).Field("Close", &Content::Close);
+  }
   std::string_view TypeName() const override { return "Content"; }
 
   // The picture shown while open; its children "meat" and "vegetable" say what lies in it.

@@ -3,29 +3,24 @@
 
 #include "config/cfg_manager.h"
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "kitchen/content.h"
 #include "kitchen/enum_over_panel.h"
-#include "kitchen/img_manager.h"
 #include "kitchen/main_click_panel.h"
 #include "kitchen/pot.h"
 #include "kitchen/pot_parent.h"
-#include "kitchen/progress.h"
 #include "kitchen/show_particle.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
+#include "ui/canvas_layers.h"
+#include "ui/img_manager.h"
 #include "ui/panel.h"
+#include "ui/progress.h"
 #include "util/delay_action.h"
 
 namespace {
-
-bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
-
-CfgManager* Cfg() {
-  GameManager* gm = GameManager::Instance();
-  return gm != nullptr ? gm->cfgManager.Get() : nullptr;
-}
 
 std::string FoodName(int32_t foodID) {
   CfgManager* cfg = Cfg();
@@ -57,18 +52,17 @@ void EnumPanel::FindChild() {
 }
 
 void EnumPanel::TextSetString(const std::string& name, BaseText* btx) {
-  if (StartsWith(name, ShowEnum)) ShowEnumText = btx;
+  if (name.starts_with(ShowEnum)) ShowEnumText = btx;
 }
 
 void EnumPanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
   BasePanel::ButtonBindAction(name, btn);
-  if (btn != nullptr && StartsWith(name, ShowEnum))
+  if (btn != nullptr && name.starts_with(ShowEnum))
     btn->OnClickAdd(engine::Callback<>::Bind(this, &EnumPanel::OpenChangeFoodEnumPanel));
 }
 
 void EnumPanel::OpenChangeFoodEnumPanel() {
-  GameManager* gm = GameManager::Instance();
-  engine::GameObject* go = Panel::ShowPanel(gm != nullptr ? gm->PopCanvas() : nullptr, PanelType::ChooseVegetablePanel);
+  engine::GameObject* go = Panel::ShowPanel(CanvasLayers::PopCanvas(), PanelType::ChooseVegetablePanel);
   // Init is virtual: the choice panel's own runs.
   if (go != nullptr)
     if (auto* panel = go->GetComponent<BasePanel>()) panel->Init();
@@ -96,9 +90,8 @@ void EnumPanel::ResetFoodsIcon() {
 }
 
 bool EnumPanel::TakeHeadPiece() {
-  GameManager* gm = GameManager::Instance();
-  const bool taken = !foods.empty() && gm != nullptr && gm->playerManager != nullptr &&
-                     gm->playerManager->BagFoodRemove(foods.front().foodData.FoodID, 1);
+  PlayerManager* player = Player();
+  const bool taken = !foods.empty() && player != nullptr && player->BagFoodRemove(foods.front().foodData.FoodID, 1);
   return taken;
 }
 
@@ -152,10 +145,9 @@ void EnumPanel::UpdateFoodEnum() {
   }
   UpdateFood();
   if (mianClickPanel)
-    mianClickPanel->OverBindFunc(
-        [self = engine::Ref<EnumPanel>(this)](int32_t maxValue) {
-          if (self) self->NextFood(maxValue);
-        });
+    mianClickPanel->OverBindFunc([self = engine::Ref<EnumPanel>(this)](int32_t maxValue) {
+      if (self) self->NextFood(maxValue);
+    });
 
   int32_t total = 0;
   engine::Log::Warning("切换到下一菜品");
@@ -209,7 +201,8 @@ void EnumPanel::NextFood(int32_t) {
       if (material != nullptr && sprite != nullptr) material->mainTexture(sprite->texture());
       GameManager* gm = GameManager::Instance();
       engine::GameObject* pot = GetNowPot();
-      if (pot != nullptr && gm != nullptr && gm->particle) gm->particle->ShowParticle(5, material, &pot->transform(), CutFood ? &CutFood->transform() : nullptr);
+      if (pot != nullptr && gm->particle)
+        gm->particle->ShowParticle(5, material, &pot->transform(), CutFood ? &CutFood->transform() : nullptr);
     }
   }
   if (plate) plate->CloseContent();
@@ -219,9 +212,9 @@ void EnumPanel::NextFood(int32_t) {
   const bool more = head.NeedNum > 0;
   const bool nextIngredient = !more && foods.size() > 1;
   if (more || nextIngredient) {
-    GameManager* gm = GameManager::Instance();
+    PlayerManager* player = Player();
     const int32_t id = more ? head.foodData.FoodID : foods[1].foodData.FoodID;
-    if (gm != nullptr && gm->playerManager != nullptr && gm->playerManager->BagFoodRemove(id, 1)) {
+    if (player != nullptr && player->BagFoodRemove(id, 1)) {
       if (basket) basket->OpenContent(FoodType::None, 1);
     } else {
       if (mianClickPanel) mianClickPanel->StopCooking();
@@ -269,19 +262,14 @@ engine::Sequence EnumPanel::GoodFoodFace(float wait) {
 }
 
 void EnumPanel::Serve(int32_t gold, EatType eat) {
-  if (auto* delay = Marrowfield::DelayAction::Instance()) {
-    delay->StartDelayFunc(1.5f, [gold] {
-      GameManager* gm = GameManager::Instance();
-      if (gm != nullptr && gm->playerManager != nullptr) gm->playerManager->PlayerGoldAdd(gold);
-      ++KitchenStats::Current().dishesServed;
-    });
-  }
+  Marrowfield::DelayAction::Instance()->StartDelayFunc(1.5f, [gold] {
+    if (PlayerManager* player = Player()) player->PlayerGoldAdd(gold);
+    ++KitchenStats::Current().dishesServed;
+  });
   engine::Log::Error("菜品金币奖励结算:" + std::to_string(gold));
   const bool shown = mianClickPanel && mianClickPanel->IsShow();
   switch (eat) {
-    case EatType::Normal:
-      engine::Log::Error("Normal Food");
-      break;
+    case EatType::Normal: engine::Log::Error("Normal Food"); break;
     case EatType::Good:
       if (!shown) break;
       engine::Log::Error("Good Food!");
@@ -291,8 +279,7 @@ void EnumPanel::Serve(int32_t gold, EatType eat) {
     case EatType::Bad: {
       if (!shown) break;
       engine::Log::Error("Bad Food!");
-      GameManager* gm = GameManager::Instance();
-      engine::GameObject* go = Panel::ShowPanel(gm != nullptr ? gm->PopCanvas() : nullptr, PanelType::EnumOverPanel);
+      engine::GameObject* go = Panel::ShowPanel(CanvasLayers::PopCanvas(), PanelType::EnumOverPanel);
       auto* over = go != nullptr ? go->GetComponent<EnumOverPanel>() : nullptr;
       if (over == nullptr) break;
       over->Init();

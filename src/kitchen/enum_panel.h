@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "config/design_types.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sequence.h"
 #include "platform/ui.h"
 #include "ui/base_panel.h"
+#include "ui/food_icon.h"
 
 class BaseText;
 class BaseButton;
@@ -29,13 +30,6 @@ enum class FamilyType : int32_t;
 
 class EnumPanel : public BasePanel {
  public:
-  struct FoodIcon {
-    int32_t foodID = 0;
-    engine::Ref<BaseText> text;  // the count under the icon
-    engine::Ref<engine::GameObject> trans;
-    ShowParticleType showParticleType{};
-  };
-
   static void Describe(engine::FieldList<EnumPanel>& f);
   std::string_view TypeName() const override { return "EnumPanel"; }
 

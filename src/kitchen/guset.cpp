@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 
-#include "kitchen/float_text_manager.h"
-#include "kitchen/img_manager.h"
+#include <fmt/format.h>
+
 #include "platform/log.h"
 #include "platform/transform.h"
 #include "platform/tween.h"
 #include "ui/base_text.h"
+#include "ui/float_text_manager.h"
+#include "ui/img_manager.h"
 #include "util/delay_action.h"
 
 namespace {
@@ -79,9 +81,7 @@ void GusetAnim::ShiftFamliy(FamilyType type) {
       ThisFamliyType = FamilyType::Son;
       show(false);
       break;
-    default:
-      ThisFamliyType = type;
-      break;
+    default: ThisFamliyType = type; break;
   }
   PlayAnim(GusetAnimType::Wait, nullptr, true);
 }
@@ -127,7 +127,8 @@ void GusetAnim::Place(engine::GameObject& figure, float x) {
 void GusetAnim::WalkTo(engine::GameObject& figure, float x) {
   // Arriving slows down, leaving speeds up.
   const bool arriving = std::abs(x) < std::abs(figure.transform().localPosition().x);
-  engine::DOLocalMoveX(figure.transform(), x, MoveTime).SetEase(arriving ? engine::Ease::OutQuad : engine::Ease::InQuad);
+  engine::DOLocalMoveX(figure.transform(), x, MoveTime)
+      .SetEase(arriving ? engine::Ease::OutQuad : engine::Ease::InQuad);
 }
 
 engine::Sequence GusetAnim::JoinFromLeft(int move, float seconds) {
@@ -223,7 +224,8 @@ void EnumItem::SetEnumUI(const FoodEnumData& foodData) {
     slot->gameObject().SetActive(true);
     if (img != nullptr) slot->sprite(img->GetFoodSprite(need.foodData.FoodID));
     if (BaseText* count = slot->GetComponentInChildren<BaseText>(true))
-      count->SetText(std::string(FoodItemTitle) + std::to_string(need.NeedNum));
+      // fmt, not string operator+: GCC 12 at -O3 reports a false overlap (-Wrestrict) in the latter.
+      count->SetText(fmt::format("{}{}", FoodItemTitle, need.NeedNum));
   }
 }
 

@@ -11,8 +11,8 @@
 #include "config/design_types.h"
 #include "platform/action.h"
 #include "platform/animator.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sequence.h"
 #include "platform/skeleton.h"
 #include "platform/ui.h"
@@ -39,7 +39,7 @@ class GusetAnim : public engine::Component {
   engine::Ref<engine::SkeletonAnimation> sonSke;
   // The callback of the movement in progress.
   std::function<void()> action;
-  float Moveum = 400;   // walk distance, local x units
+  float Moveum = 400;     // walk distance, local x units
   float MoveTime = 1.5f;  // walk duration, seconds
 
   void ShiftFamliy(FamilyType type);
@@ -93,7 +93,7 @@ class Guset : public engine::Component {
 
   engine::Ref<GusetAnim> anim;
   engine::Ref<EnumItem> enumItem;
-  GusetType gusetType = GusetType::Left;  // set in the scene
+  GusetType gusetType = GusetType::Left;   // set in the scene
   engine::Ref<engine::Animator> enumAnit;  // the card's controller
 
   FamilyType thisFamilyType() const;

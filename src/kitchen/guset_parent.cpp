@@ -1,7 +1,8 @@
 #include "kitchen/guset_parent.h"
 
 #include "config/cfg_manager.h"
-#include "core/game_manager.h"
+#include "core/game_services.h"
+#include "core/player_manager.h"
 #include "kitchen/enum_panel.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -54,16 +55,17 @@ void GusetParent::StartEat() {
 
 bool GusetParent::ChooseEnumFood(FamilyType queueFamily, std::shared_ptr<const FoodEnumData>& enumData) {
   enumData = nullptr;
-  GameManager* gm = GameManager::Instance();
-  if (gm == nullptr || gm->playerManager == nullptr || !gm->cfgManager) return false;
-  const auto owned = gm->playerManager->FoodEnum();
+  PlayerManager* player = Player();
+  CfgManager* cfg = Cfg();
+  if (player == nullptr || cfg == nullptr) return false;
+  const auto owned = player->FoodEnum();
   if (!owned || owned->empty()) {
     engine::Log::Error("没有已解锁的菜品");
     return false;
   }
   const int k = engine::Random::Range(1, static_cast<int>(owned->size()) + 1);
   const int32_t id = owned->at(static_cast<std::size_t>(k - 1)).first;
-  enumData = gm->cfgManager->GetFoodEnumData(id);
+  enumData = cfg->GetFoodEnumData(id);
   if (enumData == nullptr) return false;
   if (EnumPanel* queue = enumPanel.Get()) queue->FoodEnumDataAdd(enumData, queueFamily);
   return true;

@@ -11,8 +11,8 @@
 
 #include "config/design_types.h"
 #include "kitchen/guset.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 
 class EnumPanel;
 

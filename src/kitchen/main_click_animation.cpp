@@ -125,8 +125,8 @@ void MainClickAnimation::OutCut(const engine::TrackEntry& entry) {
   // The out clip plays once and will not complete again: without this the cook would stand
   // frozen on its last frame until the next tap.
   const engine::TrackEntry* current = skeletonPlayer ? skeletonPlayer->GetCurrent(0) : nullptr;
-  if (current != nullptr && !current->loop && entry.name == ClipOf(anim::OutCut) &&
-      current->name == entry.name && action) {
+  if (current != nullptr && !current->loop && entry.name == ClipOf(anim::OutCut) && current->name == entry.name &&
+      action) {
     auto run = std::move(action);
     action = nullptr;
     run();

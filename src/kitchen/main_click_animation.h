@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/action.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sequence.h"
 #include "platform/skeleton.h"
 
@@ -18,7 +18,8 @@ class MainClickAnimation : public engine::Component {
   enum class anim : int32_t { None = 0, Idle = 1, Cut = 2, OutCut = 3, JoinCut = 4, Amazed = 5, Gratified = 6 };
 
   static void Describe(engine::FieldList<MainClickAnimation>& f) {
-    f.Field("skeletonPlayer2", &MainClickAnimation::skeletonPlayer2).Field("skeletonPlayer", &MainClickAnimation::skeletonPlayer);
+    f.Field("skeletonPlayer2", &MainClickAnimation::skeletonPlayer2)
+        .Field("skeletonPlayer", &MainClickAnimation::skeletonPlayer);
   }
   std::string_view TypeName() const override { return "MainClickAnimation"; }
 

@@ -5,47 +5,33 @@
 #include "audio/audio_manager.h"
 #include "config/cfg_manager.h"
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "kitchen/content.h"
 #include "kitchen/enum_panel.h"
 #include "kitchen/guset_parent.h"
-#include "kitchen/float_text_manager.h"
-#include "kitchen/img_manager.h"
 #include "kitchen/kitchen_stats.h"
-#include "kitchen/progress.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
+#include "ui/canvas_layers.h"
+#include "ui/float_text_manager.h"
+#include "ui/img_manager.h"
 #include "ui/panel.h"
+#include "ui/progress.h"
 
 namespace {
 
-bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
-bool EndsWith(const std::string& name, std::string_view end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
-
-CfgManager* Cfg() {
-  GameManager* gm = GameManager::Instance();
-  return gm != nullptr ? gm->cfgManager.Get() : nullptr;
-}
-
-void PlaySound(const std::string& name) {
-  if (auto* audio = Marrowfield::AudioManager::Instance()) audio->PlayAudio(name);
-}
+void PlaySound(const std::string& name) { Marrowfield::AudioManager::Instance()->PlayAudio(name); }
 
 // Opens a pop-up of the given type and binds it. Init is virtual, so the panel's own runs.
 void ShowAndInit(PanelType type) {
-  GameManager* gm = GameManager::Instance();
-  engine::GameObject* go = Panel::ShowPanel(gm != nullptr ? gm->PopCanvas() : nullptr, type);
+  engine::GameObject* go = Panel::ShowPanel(CanvasLayers::PopCanvas(), type);
   if (go == nullptr) return;
   if (auto* panel = go->GetComponent<BasePanel>()) panel->Init();
 }
 
-void ShowOnly(PanelType type) {
-  GameManager* gm = GameManager::Instance();
-  Panel::ShowPanel(gm != nullptr ? gm->PopCanvas() : nullptr, type);
-}
+void ShowOnly(PanelType type) { Panel::ShowPanel(CanvasLayers::PopCanvas(), type); }
 
 void SetShown(const engine::Ref<BaseButton>& btn, bool shown) {
   if (btn) btn->gameObject().SetActive(shown);
@@ -80,7 +66,7 @@ void MainClickPanel::FindChild() {
     if (name == OnClick_Pos) OnClickPos = go;
     if (name == enumPanelName) enumPanel = go->GetComponent<EnumPanel>();
     if (name == gusetParentName) gusetParent = go->GetComponent<GusetParent>();
-    if (StartsWith(name, "Content")) {
+    if (name.starts_with("Content")) {
       Content* content = go->GetComponent<Content>();
       if (content == nullptr) content = go->AddComponent<Content>();
       ContentFuncBind(*go, content);
@@ -89,8 +75,8 @@ void MainClickPanel::FindChild() {
 }
 
 void MainClickPanel::ContentFuncBind(engine::GameObject& item, Content* content) {
-  if (EndsWith(item.name(), "basket")) basket = content;
-  if (EndsWith(item.name(), "plate")) {
+  if (item.name().ends_with("basket")) basket = content;
+  if (item.name().ends_with("plate")) {
     plate = content;
     content->CloseContent();
   }
@@ -98,29 +84,37 @@ void MainClickPanel::ContentFuncBind(engine::GameObject& item, Content* content)
 
 void MainClickPanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
   if (btn == nullptr) return;
-  if (StartsWith(name, MianClick_Button)) {
+  if (name.starts_with(MianClick_Button)) {
     mainClickBtn = btn;
     btn->OnClickAdd(engine::Callback<>::Bind(this, &MainClickPanel::OnTap));
   }
-  if (StartsWith(name, Switch_Button)) {
-    btn->OnClickAdd(engine::Callback<>::Keyed(&Switch_Button, [] {
-      engine::Log::Info("Switch");
-      ShowAndInit(PanelType::ChooseVegetablePanel);
-    }, this));
+  if (name.starts_with(Switch_Button)) {
+    btn->OnClickAdd(engine::Callback<>::Keyed(
+        &Switch_Button,
+        [] {
+          engine::Log::Info("Switch");
+          ShowAndInit(PanelType::ChooseVegetablePanel);
+        },
+        this));
   }
-  if (StartsWith(name, UpPanel_Button)) {
-    btn->OnClickAdd(engine::Callback<>::Keyed(&UpPanel_Button, [] {
-      engine::Log::Info("UpPanel");
-      ShowAndInit(PanelType::PlayerPowerUpPanel);
-    }, this));
+  if (name.starts_with(UpPanel_Button)) {
+    btn->OnClickAdd(engine::Callback<>::Keyed(
+        &UpPanel_Button,
+        [] {
+          engine::Log::Info("UpPanel");
+          ShowAndInit(PanelType::PlayerPowerUpPanel);
+        },
+        this));
   }
-  if (StartsWith(name, BuyFood_Button)) {
+  if (name.starts_with(BuyFood_Button)) {
     buyFood = btn;
-    btn->OnClickAdd(engine::Callback<>::Keyed(&BuyFood_Button, [] { ShowOnly(PanelType::BuyFoodPanel); }, this));
+    btn->OnClickAdd(engine::Callback<>::Keyed(
+        &BuyFood_Button, [] { ShowOnly(PanelType::BuyFoodPanel); }, this));
   }
-  if (StartsWith(name, WiatFamily_Button)) {
+  if (name.starts_with(WiatFamily_Button)) {
     WiatFamily = btn;
-    btn->OnClickAdd(engine::Callback<>::Keyed(&WiatFamily_Button, [] { ShowOnly(PanelType::WiatFamilyPanel); }, this));
+    btn->OnClickAdd(engine::Callback<>::Keyed(
+        &WiatFamily_Button, [] { ShowOnly(PanelType::WiatFamilyPanel); }, this));
   }
 }
 
@@ -131,12 +125,11 @@ void MainClickPanel::StartSet(const MainClickPanelData& data) {
   if (data.clickWithTime != 0.0f) clickWithTime = data.clickWithTime;
   if (data.clickCritNum != 0) clickCritNum = data.clickCritNum;
   if (data.clickCritRate != 0) clickCritRate = data.clickCritRate;
-  engine::Log::Info("clickValue = " + std::to_string(clickValue) + "\n" +
-                    "clickMaxValue = " + std::to_string(clickMaxValue) + "\n" +
-                    "clickHitNum = " + std::to_string(clickHitNum) + "\n" +
-                    "clickWithTime = " + GeneralNumber(clickWithTime) + "\n" +
-                    "clickCritNum = " + std::to_string(clickCritNum) + "\n" +
-                    "clickCritRate = " + std::to_string(clickCritRate) + "\n");
+  engine::Log::Info(
+      "clickValue = " + std::to_string(clickValue) + "\n" + "clickMaxValue = " + std::to_string(clickMaxValue) + "\n" +
+      "clickHitNum = " + std::to_string(clickHitNum) + "\n" + "clickWithTime = " + GeneralNumber(clickWithTime) + "\n" +
+      "clickCritNum = " + std::to_string(clickCritNum) + "\n" + "clickCritRate = " + std::to_string(clickCritRate) +
+      "\n");
 }
 
 int32_t MainClickPanel::TapValue(bool& crit) const {
@@ -154,12 +147,10 @@ void MainClickPanel::CutOnce(bool byHand) {
   bool crit = false;
   const int32_t points = TapValue(crit);
   if (progressParent) progressParent->AddProgress(points, true);
-  if (auto* words = FloatTextManager::Instance())
-    words->Swpan(points, OnClickPos ? &OnClickPos->transform() : nullptr,
-                 crit ? FloatTextManager::SwpanType::Crit : FloatTextManager::SwpanType::Normal);
+  FloatTextManager::Instance()->Swpan(points, OnClickPos ? &OnClickPos->transform() : nullptr,
+                                      crit ? FloatTextManager::SwpanType::Crit : FloatTextManager::SwpanType::Normal);
   CfgManager* cfg = Cfg();
-  const FoodType foodType =
-      cfg != nullptr && enumPanel ? cfg->GetFoodType(enumPanel->GetNowFoodID()) : FoodType::None;
+  const FoodType foodType = cfg != nullptr && enumPanel ? cfg->GetFoodType(enumPanel->GetNowFoodID()) : FoodType::None;
   if (!IsShow()) return;
   PlaySound("Cut");
   if (ImgManager* img = ImgManager::Shared(); img != nullptr && foodCutPS) {
@@ -280,23 +271,24 @@ void MainClickPanel::OverBindFunc(std::function<void(int32_t)> action) {
   progressParent->onCompleteFunAdd(engine::Callback<int32_t>::Keyed(
       &clickMaxValue, [this](int32_t) { progressParent->SetProgress(clickValue, clickMaxValue, true, true); }, this));
   // The list runs a copy of itself, so the action may bind the next dish's chain while it runs.
-  progressParent->onCompleteFunAdd(engine::Callback<int32_t>::Keyed(&nextAction_, [next = std::move(action)](int32_t num) {
-    if (next) next(num);
-  }, this));
+  progressParent->onCompleteFunAdd(engine::Callback<int32_t>::Keyed(
+      &nextAction_,
+      [next = std::move(action)](int32_t num) {
+        if (next) next(num);
+      },
+      this));
   if (mainClickBtn) mainClickBtn->Interactable(true);
 }
 
 void MainClickPanel::ProgressOnComplete(int32_t) {
   if (!IsShow()) return;
-  if (auto* words = FloatTextManager::Instance())
-    words->Swpan(OnFoodComplete_Text, OnCompletePos ? &OnCompletePos->transform() : nullptr,
-                 FloatTextManager::SwpanType::Compolete);
+  FloatTextManager::Instance()->Swpan(OnFoodComplete_Text, OnCompletePos ? &OnCompletePos->transform() : nullptr,
+                                      FloatTextManager::SwpanType::Compolete);
   PlaySound("CutOver");
-  GameManager* gm = GameManager::Instance();
   CfgManager* cfg = Cfg();
-  if (gm == nullptr || cfg == nullptr || !enumPanel || gm->playerManager == nullptr) return;
-  PlayerManager& player = *gm->playerManager;
-  player.PlayerExp(player.PlayerExp() + cfg->GetFoodExp(enumPanel->GetNowFoodID()));
+  PlayerManager* player = Player();
+  if (cfg == nullptr || !enumPanel || player == nullptr) return;
+  player->PlayerExp(player->PlayerExp() + cfg->GetFoodExp(enumPanel->GetNowFoodID()));
 }
 
 void MainClickPanel::PlayAnim(MainClickAnimation::anim anim) {

@@ -3,20 +3,18 @@
 #include <string>
 
 #include "core/game_manager.h"
-#include "kitchen/progress.h"
+#include "core/game_services.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
+#include "ui/canvas_layers.h"
 #include "ui/panel.h"
 #include "ui/player_info_panel.h"
+#include "ui/progress.h"
 
 namespace {
-
-bool StartsWith(std::string_view name, std::string_view start) { return name.rfind(start, 0) == 0; }
-bool EndsWith(std::string_view name, std::string_view end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
 
 std::string ExpLine(int32_t exp, int32_t max) {
   return "PlaeyrEXP:" + std::to_string(exp) + ",MAXExp:" + std::to_string(max);
@@ -35,10 +33,9 @@ void MainLable::InitProperty(std::shared_ptr<const engine::Sprite> diamond, std:
 }
 
 PlayerManager* MainLable::Player() {
-  GameManager* manager = GameManager::Instance();
-  if (manager->playerManager == nullptr) return nullptr;
-  registeredOn_ = manager;
-  return manager->playerManager.get();
+  PlayerManager* player = ::Player();
+  if (player != nullptr) registeredOn_ = GameManager::Instance();
+  return player;
 }
 
 void MainLable::FindChild() {
@@ -47,7 +44,7 @@ void MainLable::FindChild() {
     engine::GameObject* go = ref.Get();
     if (go == nullptr) continue;
     const std::string& name = go->name();
-    if (!StartsWith(name, PlayerExp) || !EndsWith(name, "Progress")) continue;
+    if (!name.starts_with(PlayerExp) || !name.ends_with("Progress")) continue;
     auto* bar = go->GetComponent<ProgressParent>();
     PlayerManager* player = Player();
     if (bar == nullptr || player == nullptr) continue;
@@ -83,22 +80,22 @@ void MainLable::TextSetString(const std::string& name, BaseText* btx) {
         if (BaseText* text = label.Get()) text->SetNumber(value);
       },
       this);
-  if (StartsWith(name, Gold)) {
+  if (name.starts_with(Gold)) {
     player->PlayerGoldChangeActionAdd(rolling);
     unbind_.push_back([rolling](PlayerManager& p) { p.PlayerGoldChangeActionRemove(rolling); });
     btx->SetNumber(player->PlayerGold());
   }
-  if (StartsWith(name, Diamond)) {
+  if (name.starts_with(Diamond)) {
     player->PlayerDiamondChangeActionAdd(rolling);
     unbind_.push_back([rolling](PlayerManager& p) { p.PlayerDiamondChangeActionRemove(rolling); });
     btx->SetNumber(player->PlayerDiamond());
   }
-  if (StartsWith(name, Coupon)) {
+  if (name.starts_with(Coupon)) {
     player->PlayerCouponChangeActionAdd(rolling);
     unbind_.push_back([rolling](PlayerManager& p) { p.PlayerCouponChangeActionRemove(rolling); });
     btx->SetNumber(player->PlayerCoupon());
   }
-  if (StartsWith(name, PlayerLevel)) {
+  if (name.starts_with(PlayerLevel)) {
     auto level = engine::Callback<int32_t>::Keyed(
         btx,
         [label](int32_t value) {
@@ -113,7 +110,7 @@ void MainLable::TextSetString(const std::string& name, BaseText* btx) {
 
 void MainLable::ButtonBindAction(const std::string& name, BaseButton* btn) {
   BasePanel::ButtonBindAction(name, btn);
-  if (btn == nullptr || !StartsWith(name, HeadPortrait)) return;
+  if (btn == nullptr || !name.starts_with(HeadPortrait)) return;
   btn->OnClickAdd(engine::Callback<>::Bind(this, &MainLable::OpenPlayerInfo));
   if (isInitProperty_)
     if (auto* image = btn->GetComponent<engine::Image>()) image->sprite(_headPortraitSprite);
@@ -121,9 +118,9 @@ void MainLable::ButtonBindAction(const std::string& name, BaseButton* btn) {
 
 void MainLable::IconSetting(const std::string& name, engine::Image* icon) {
   if (!isInitProperty_ || icon == nullptr) return;
-  if (StartsWith(name, Diamond)) icon->sprite(_diamondSprite);
-  if (StartsWith(name, Gold)) icon->sprite(_goldSprite);
-  if (StartsWith(name, Coupon)) icon->sprite(_couponSprite);
+  if (name.starts_with(Diamond)) icon->sprite(_diamondSprite);
+  if (name.starts_with(Gold)) icon->sprite(_goldSprite);
+  if (name.starts_with(Coupon)) icon->sprite(_couponSprite);
 }
 
 void MainLable::ImageSetting(const std::string& name, engine::Image* image) {
@@ -131,7 +128,7 @@ void MainLable::ImageSetting(const std::string& name, engine::Image* image) {
 }
 
 void MainLable::OpenPlayerInfo() {
-  engine::GameObject* go = Panel::ShowPanel(GameManager::Instance()->OverCanvas(), PanelType::PlayerInfoPanel);
+  engine::GameObject* go = Panel::ShowPanel(CanvasLayers::OverCanvas(), PanelType::PlayerInfoPanel);
   if (go == nullptr) return;
   auto* info = go->GetComponent<PlayerInfoPanel>();
   if (info == nullptr) {

@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "kitchen/main_click_animation.h"
 #include "kitchen/main_click_panel.h"
 #include "platform/log.h"
@@ -11,11 +12,6 @@
 #include "ui/panel.h"
 
 namespace {
-
-bool StartsWith(std::string_view name, std::string_view start) { return name.rfind(start, 0) == 0; }
-bool EndsWith(std::string_view name, std::string_view end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
 
 template <typename T>
 T* Take(engine::GameObject& go) {
@@ -69,15 +65,14 @@ void MianController::Init() {
 }
 
 void MianController::FindChild() {
-  const int32_t level = GameManager::Instance()->playerManager != nullptr
-                            ? GameManager::Instance()->playerManager->PlayerLevel()
-                            : 1;
+  PlayerManager* player = Player();
+  const int32_t level = player != nullptr ? player->PlayerLevel() : 1;
   for (const auto& ref : AllChild) {
     engine::GameObject* go = ref.Get();
     if (go == nullptr) continue;
     const std::string name = go->name();
-    if (EndsWith(name, "Button")) Take<BaseButton>(*go);
-    if (EndsWith(name, "Toggle")) {
+    if (name.ends_with("Button")) Take<BaseButton>(*go);
+    if (name.ends_with("Toggle")) {
       BaseToggle* toggle = Take<BaseToggle>(*go);
       ToggleBindAction(name, toggle);
       InitToggleEnable(name, toggle, level);
@@ -101,26 +96,26 @@ void MianController::ToggleBindAction(const std::string& name, BaseToggle* tog) 
         tog, [this, change](engine::Animator*, bool value) { (this->*change)(value); }, this));
   };
   auto notOpen = [this, tog] { tog->NotOpen.Add(engine::Callback<>::Keyed(tog, &MianController::NotOpenTip, this)); };
-  if (StartsWith(name, "Main")) {
+  if (name.starts_with("Main")) {
     Main = tog;
     bind(&MianController::MainChange);
   }
-  if (StartsWith(name, "Two")) {
+  if (name.starts_with("Two")) {
     Equip = tog;
     bind(&MianController::TwoChange);
     notOpen();
   }
-  if (StartsWith(name, "A")) {
+  if (name.starts_with("A")) {
     Shop = tog;
     bind(&MianController::AChange);
     notOpen();
   }
-  if (StartsWith(name, "B")) {
+  if (name.starts_with("B")) {
     Amusement = tog;
     bind(&MianController::BChange);
     notOpen();
   }
-  if (StartsWith(name, "C")) {
+  if (name.starts_with("C")) {
     engine::Log::Info("Bind to C");
     Family = tog;
     bind(&MianController::CChange);
@@ -131,20 +126,20 @@ void MianController::ToggleBindAction(const std::string& name, BaseToggle* tog) 
 void MianController::InitToggleEnable(const std::string& name, BaseToggle* tog, int32_t) {
   if (tog == nullptr) return;
   constexpr std::string_view kTodo = "TODO:根据等级开放 / 或者根据其他开放";
-  if (StartsWith(name, "Main")) tog->Interactable(true);
-  if (StartsWith(name, "Two")) {
+  if (name.starts_with("Main")) tog->Interactable(true);
+  if (name.starts_with("Two")) {
     engine::Log::Warning(std::string(kTodo));
     tog->Interactable(false);
   }
-  if (StartsWith(name, "A")) {
+  if (name.starts_with("A")) {
     engine::Log::Warning(std::string(kTodo));
     tog->Interactable(true);
   }
-  if (StartsWith(name, "B")) {
+  if (name.starts_with("B")) {
     engine::Log::Warning(std::string(kTodo));
     tog->Interactable(false);
   }
-  if (StartsWith(name, "C")) {
+  if (name.starts_with("C")) {
     engine::Log::Warning(std::string(kTodo));
     tog->Interactable(false);
   }

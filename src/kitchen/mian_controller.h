@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/animator.h"
-#include "platform/prefab.h"
+#include "platform/fields.h"
 #include "ui/base_panel.h"
 
 class BaseToggle;

@@ -1,16 +1,9 @@
 #include "kitchen/player_power_up_panel.h"
 
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
-
-namespace {
-
-bool StartsWith(std::string_view name, std::string_view start) { return name.rfind(start, 0) == 0; }
-
-PlayerManager* Player() { return GameManager::Instance()->playerManager.get(); }
-
-}  // namespace
 
 void PlayerPowerUpPanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
   BasePanel::ButtonBindAction(name, btn);
@@ -18,16 +11,30 @@ void PlayerPowerUpPanel::ButtonBindAction(const std::string& name, BaseButton* b
   // Only the first letter is tested: the panel's other buttons must not start with A, B or C.
   switch (name.front()) {
     case 'A':
-      btn->OnClickAdd(engine::Callback<>::Keyed(btn, [] { if (PlayerManager* p = Player()) p->HitPowerLevelUp(); }, this));
+      btn->OnClickAdd(engine::Callback<>::Keyed(
+          btn,
+          [] {
+            if (PlayerManager* p = Player()) p->HitPowerLevelUp();
+          },
+          this));
       break;
     case 'B':
-      btn->OnClickAdd(engine::Callback<>::Keyed(btn, [] { if (PlayerManager* p = Player()) p->CritRateLevelUp(); }, this));
+      btn->OnClickAdd(engine::Callback<>::Keyed(
+          btn,
+          [] {
+            if (PlayerManager* p = Player()) p->CritRateLevelUp();
+          },
+          this));
       break;
     case 'C':
-      btn->OnClickAdd(engine::Callback<>::Keyed(btn, [] { if (PlayerManager* p = Player()) p->CritNumLevelUp(); }, this));
+      btn->OnClickAdd(engine::Callback<>::Keyed(
+          btn,
+          [] {
+            if (PlayerManager* p = Player()) p->CritNumLevelUp();
+          },
+          this));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -48,19 +55,19 @@ void PlayerPowerUpPanel::TextSetString(const std::string& name, BaseText* btx) {
   };
   // The labels start from today's values, not the numbers the pop-up was made with.
   const MainClickPanelData now = GameManager::Instance()->GetPlayerMianClickData();
-  if (StartsWith(name, PlayerPowerNumText)) {
+  if (name.starts_with(PlayerPowerNumText)) {
     auto cb = shows(&MainClickPanelData::clickHitNum);
     player->HitPowerChangeActionAdd(cb);
     unbind_.push_back([cb](PlayerManager& p) { p.HitPowerChangeActionRemove(cb); });
     btx->SetNumber(now.clickHitNum);
   }
-  if (StartsWith(name, PlayerCritRateText)) {
+  if (name.starts_with(PlayerCritRateText)) {
     auto cb = shows(&MainClickPanelData::clickCritRate);
     player->CritRateChangeActionAdd(cb);
     unbind_.push_back([cb](PlayerManager& p) { p.CritRateChangeActionRemove(cb); });
     btx->SetNumber(now.clickCritRate);
   }
-  if (StartsWith(name, PlayerCritNumText)) {
+  if (name.starts_with(PlayerCritNumText)) {
     auto cb = shows(&MainClickPanelData::clickCritNum);
     player->CritNumChangeActionAdd(cb);
     unbind_.push_back([cb](PlayerManager& p) { p.CritNumChangeActionRemove(cb); });

@@ -4,12 +4,12 @@
 
 #include "audio/audio_manager.h"
 #include "kitchen/main_click_panel.h"
-#include "kitchen/progress.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/transform.h"
 #include "platform/tween.h"
 #include "ui/base_text.h"
+#include "ui/progress.h"
 #include "util/delay_action.h"
 
 void Pot::Describe(engine::FieldList<Pot>& f) {
@@ -120,5 +120,5 @@ void PotAudio::Describe(engine::FieldList<PotAudio>& f) { f.Field("mainClick", &
 
 void PotAudio::PlayCookingAudio() {
   if (!mainClick || !mainClick->IsShow()) return;
-  if (auto* audio = Marrowfield::AudioManager::Instance()) audio->PlayAudio("Cooking");
+  Marrowfield::AudioManager::Instance()->PlayAudio("Cooking");
 }

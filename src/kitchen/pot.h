@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/animator.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sequence.h"
 
 class BaseText;
@@ -22,7 +22,7 @@ class Pot : public engine::Component {
   std::string_view TypeName() const override { return "Pot"; }
 
   // Set in the scene.
-  engine::Ref<engine::Animator> anim;  // states "None", "PotHat", "PotHatSolo"
+  engine::Ref<engine::Animator> anim;      // states "None", "PotHat", "PotHatSolo"
   engine::Ref<engine::GameObject> steamP;  // the steam puffs, shown one by one while cooking
   engine::Ref<engine::GameObject> fire;
   engine::Ref<ProgressParent> progressParent;  // the portion bar
@@ -32,7 +32,7 @@ class Pot : public engine::Component {
   bool isWork = false;
   engine::Ref<BaseText> thisText;  // the countdown
   std::function<void()> CookOver;
-  int32_t waitTime = 0;  // seconds left
+  int32_t waitTime = 0;       // seconds left
   engine::SequenceHandle IE;  // the countdown, invalid when none runs
 
   // Finds the countdown label, shows "00:00" and puts the pot out.

@@ -10,14 +10,6 @@
 #include "kitchen/show_particle.h"
 #include "platform/log.h"
 
-namespace {
-
-bool EndsWith(const std::string& name, std::string_view end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
-
-}  // namespace
-
 void PotParent::Describe(engine::FieldList<PotParent>& f) {
   f.Field("CookQueue", &PotParent::CookQueue)
       .Field("MianClickPanel", &PotParent::MianClickPanel)
@@ -28,7 +20,7 @@ void PotParent::Init() {
   engine::GameObject& self = gameObject();
   for (std::size_t i = 0; i < self.childCount(); ++i) {
     engine::GameObject* child = self.GetChild(i);
-    if (!EndsWith(child->name(), "Pot")) continue;
+    if (!child->name().ends_with("Pot")) continue;
     Pot* pot = child->GetComponent<Pot>();
     if (pot == nullptr) pot = child->AddComponent<Pot>();
     pots.emplace_back(pot);
@@ -70,7 +62,7 @@ void PotParent::EnQueueCooking(std::shared_ptr<CookingData> data, EatType eatTyp
         ++KitchenStats::Current().dishesCooked;
         self->StartCooking();
         self->CallFamily(eatType);
-        if (auto* audio = Marrowfield::AudioManager::Instance()) audio->PlayAudio("CookOver");
+        Marrowfield::AudioManager::Instance()->PlayAudio("CookOver");
       },
       this));
   cookingDatas.push_back(std::move(data));

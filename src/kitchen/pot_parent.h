@@ -10,8 +10,8 @@
 
 #include "config/design_types.h"
 #include "kitchen/pot.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 
 class GusetParent;
 class MainClickPanel;

@@ -61,7 +61,7 @@ void Particle::CopyToHandle() {
 }
 
 Particle* Particle::Shared() {
-  if (GameManager* gm = GameManager::Instance(); gm != nullptr && gm->particle) return gm->particle.Get();
+  if (GameManager* gm = GameManager::Instance(); gm->particle) return gm->particle.Get();
   return engine::GameObject::FindObjectOfType<Particle>(true);
 }
 

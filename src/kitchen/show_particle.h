@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "config/design_types.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sprite.h"
 #include "platform/transform.h"
 

@@ -7,7 +7,6 @@
 
 #include "platform/engine.h"
 #include "platform/scene.h"
-#include "platform/world.h"
 
 // Every node of one engine, so that a change of its active scene drops their badge callbacks.
 // The engine holds the hub; nodes only point back weakly, so a node may outlive its engine (or be
@@ -27,7 +26,7 @@ struct RedPointSceneHub {
     if (!hub) {
       hub = std::make_shared<RedPointSceneHub>();
       std::weak_ptr<RedPointSceneHub> weak = hub;
-      current->world().activeSceneChanged.Add(engine::Callback<engine::SceneInfo, engine::SceneInfo>::Keyed(
+      engine::SceneManager::activeSceneChanged().Add(engine::Callback<engine::SceneInfo, engine::SceneInfo>::Keyed(
           hub.get(), [weak](engine::SceneInfo, engine::SceneInfo) {
             if (auto alive = weak.lock()) alive->DropBadges();
           }));

@@ -7,7 +7,8 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/keyframes_json.h"
+#include "platform/engine_service.h"
+#include "platform/internal/keyframes_json.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -95,7 +96,8 @@ bool ReadCurve(const nlohmann::json& c, AnimatorController::Curve& out, std::str
     out.path = it->get<std::string>();
   }
   const auto prop = c.find("property");
-  const auto property = prop != c.end() && prop->is_string() ? PropertyFromName(prop->get<std::string>()) : std::nullopt;
+  const auto property =
+      prop != c.end() && prop->is_string() ? PropertyFromName(prop->get<std::string>()) : std::nullopt;
   if (!property) {
     error = where + ": unknown \"property\" " + (prop != c.end() ? prop->dump() : std::string("(none)"));
     return false;
@@ -200,7 +202,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     for (std::size_t i = 0; i < it->size(); ++i) {
       const auto& t = (*it)[i];
       const std::string where = fmt::format("transition {}", i);
-      if (!t.is_object() || !t.contains("from") || !t["from"].is_string() || !t.contains("to") || !t["to"].is_string()) {
+      if (!t.is_object() || !t.contains("from") || !t["from"].is_string() || !t.contains("to") ||
+          !t["to"].is_string()) {
         error = where + ": needs \"from\" and \"to\"";
         return nullptr;
       }
@@ -256,7 +259,9 @@ bool AnimatorController::HasTrigger(std::string_view name) const {
 // ---- the component ------------------------------------------------------------------------------
 
 void Animator::Describe(FieldList<Animator>& f) {
-  f.Field("controller", &Animator::controller).Field("speed", &Animator::speed).Field("unscaledTime", &Animator::unscaledTime);
+  f.Field("controller", &Animator::controller)
+      .Field("speed", &Animator::speed)
+      .Field("unscaledTime", &Animator::unscaledTime);
 }
 
 void Animator::OnEnable() {
@@ -342,7 +347,8 @@ void Animator::Update(float deltaTime) {
     EnterState(pending_, pendingNormalized_);
     pending_ = -1;
   }
-  time_ += static_cast<double>(std::max(0.0f, deltaTime)) * speed * boundTo_->states[static_cast<std::size_t>(state_)].speed;
+  time_ +=
+      static_cast<double>(std::max(0.0f, deltaTime)) * speed * boundTo_->states[static_cast<std::size_t>(state_)].speed;
   // A chain of instant states settles within a few steps; a loop of them stops here.
   for (int guard = 0; guard < 8 && FollowTransitions(); ++guard) {
   }
@@ -379,7 +385,8 @@ void Animator::ApplyCurves() {
   const auto& s = boundTo_->states[static_cast<std::size_t>(state_)];
   if (s.curves.empty()) return;
   double t = time_;
-  if (s.length > 0) t = s.loop ? std::fmod(time_, static_cast<double>(s.length)) : std::min(time_, static_cast<double>(s.length));
+  if (s.length > 0)
+    t = s.loop ? std::fmod(time_, static_cast<double>(s.length)) : std::min(time_, static_cast<double>(s.length));
   for (std::size_t i = 0; i < s.curves.size(); ++i) {
     const auto& curve = s.curves[i];
     Binding& b = bindings_[i];

@@ -29,13 +29,15 @@
 // the default state, as a pooled object shown again should.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/resource_field.h"
 #include "platform/resources.h"
 #include "platform/tween.h"
@@ -43,11 +45,22 @@
 namespace engine {
 
 enum class AnimatedProperty {
-  LocalPositionX, LocalPositionY, LocalPositionZ,
-  LocalScale, LocalScaleX, LocalScaleY, LocalScaleZ,
-  LocalEulerX, LocalEulerY, LocalEulerZ,
-  AnchoredPositionX, AnchoredPositionY,
-  CanvasGroupAlpha, ImageAlpha, ImageFillAmount, TextAlpha,
+  LocalPositionX,
+  LocalPositionY,
+  LocalPositionZ,
+  LocalScale,
+  LocalScaleX,
+  LocalScaleY,
+  LocalScaleZ,
+  LocalEulerX,
+  LocalEulerY,
+  LocalEulerZ,
+  AnchoredPositionX,
+  AnchoredPositionY,
+  CanvasGroupAlpha,
+  ImageAlpha,
+  ImageFillAmount,
+  TextAlpha,
   Active,
 };
 std::string_view AnimatedPropertyName(AnimatedProperty property);

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/internal/world.h"
 #include "platform/log.h"
 #include "platform/resource_field.h"
 #include "platform/time.h"
 #include "platform/transform.h"
-#include "platform/world.h"
 
 namespace engine {
 

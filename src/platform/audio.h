@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/resources.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 
 namespace engine {
 

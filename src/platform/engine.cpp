@@ -1,12 +1,17 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
 
+#include "platform/fields.h"
+#include "platform/internal/world.h"
 #include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/sequence.h"
 
 namespace engine {
 namespace {
@@ -30,19 +35,22 @@ Engine::Engine(EngineOptions options)
       dataDir_(std::move(options.dataDir)),
       frameClock_(options.frameClock ? std::move(options.frameClock) : std::make_unique<ManualFrameClock>()),
       timeSource_(options.timeSource ? std::move(options.timeSource) : std::make_unique<SystemTimeSource>()),
-      resources_(std::move(options.assetsDir)),
+      resources_(std::make_unique<ResourceCache>(std::move(options.assetsDir))),
+      registry_(std::make_unique<ComponentRegistry>()),
       random_(options.seed),
-      serial_(g_nextSerial++) {
+      serial_(g_nextSerial++),
+      sequences_(std::make_unique<SequenceScheduler>()),
+      world_(std::make_unique<World>()) {
   g_engine = this;
-  if (!options.generatedAssetsDir.empty()) resources_.AddRoot(std::move(options.generatedAssetsDir));
-  previousScheduler_ = SequenceScheduler::Install(&sequences_);
-  previousWorld_ = World::Install(&world_);
+  if (!options.generatedAssetsDir.empty()) resources_->AddRoot(std::move(options.generatedAssetsDir));
+  previousScheduler_ = SequenceScheduler::Install(sequences_.get());
+  previousWorld_ = World::Install(world_.get());
   if (!dataDir_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) settingsProblem_ = "cannot create the data folder " + dataDir_.string() + ": " + ec.message();
     if (options.logToFile) {
-      logFile_ = std::make_shared<FileSink>((dataDir_ / "jiachu.log").string());
+      logFile_ = std::make_shared<FileSink>((dataDir_ / options.logFileName).string());
       if (logFile_->IsOpen()) Log::AddSink(logFile_);
     }
   }
@@ -52,7 +60,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   // Objects go first, while every service their OnDestroy may use still stands.
-  world_.DestroyEverything();
+  world_->DestroyEverything();
   World::Install(previousWorld_);
   SequenceScheduler::Install(previousScheduler_);
   if (logFile_) Log::RemoveSink(logFile_);
@@ -99,21 +107,21 @@ void Engine::RunFrame() {
   time_.unscaledTime += step;
   time_.time += static_cast<double>(std::min(static_cast<float>(step), time_.maximumDeltaTime)) * time_.timeScale;
   ++time_.frameCount;
-  sequences_.frame = time_.frameCount;
-  sequences_.gameTime = time_.time;
-  sequences_.realTime = time_.unscaledTime;
+  sequences_->frame = time_.frameCount;
+  sequences_->gameTime = time_.time;
+  sequences_->realTime = time_.unscaledTime;
 
-  world_.BeginFrame();
-  world_.RunStarts();
-  world_.RunUpdates();
-  sequences_.ResumeWaiting(time_.frameCount, time_.time, time_.unscaledTime);
+  world_->BeginFrame();
+  world_->RunStarts();
+  world_->RunUpdates();
+  sequences_->ResumeWaiting(time_.frameCount, time_.time, time_.unscaledTime);
   RunSystems(FramePhase::AfterUpdate);
-  world_.RunLateUpdates();
+  world_->RunLateUpdates();
   RunSystems(FramePhase::Render);
-  sequences_.ResumeEndOfFrame(time_.frameCount);
-  world_.ProcessDestroys();
-  world_.EndFrame();
-  world_.ProcessSceneLoads();
+  sequences_->ResumeEndOfFrame(time_.frameCount);
+  world_->ProcessDestroys();
+  world_->EndFrame();
+  world_->ProcessSceneLoads();
 }
 
 void Engine::RunFor(double seconds) {
@@ -133,11 +141,12 @@ std::string Application::persistentDataPath() { return Engine::Current().dataDir
 
 void Application::Quit() { Engine::Current().RequestQuit(); }
 
-std::filesystem::path Application::DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg) / "jiachu";
+std::filesystem::path Application::DefaultDataDir(std::string_view name) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
+    return std::filesystem::path(xdg) / name;
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-    return std::filesystem::path(home) / ".local" / "share" / "jiachu";
-  return std::filesystem::current_path() / "jiachu-data";
+    return std::filesystem::path(home) / ".local" / "share" / name;
+  return std::filesystem::current_path() / (std::string(name) + "-data");
 }
 
 // ---- Time ------------------------------------------------------------------------------------
@@ -187,7 +196,8 @@ TimePoint LocalClock::FromLocal(int year, int month, int day, int hour, int minu
 
 std::string LocalClock::Format(TimePoint t) {
   const LocalDateTime l = ToLocal(t);
-  char text[32];
+  // Room for six ints at their widest ("-2147483648") and five separators, so no value truncates.
+  char text[6 * 11 + 5 + 1];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", l.year, l.month, l.day, l.hour, l.minute, l.second);
   return text;
 }
@@ -197,7 +207,8 @@ std::optional<TimePoint> LocalClock::Parse(std::string_view text) {
   char tail;
   const std::string copy(text);
   if (std::sscanf(copy.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return std::nullopt;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+    return std::nullopt;
   return FromLocal(y, mo, d, h, mi, s);
 }
 

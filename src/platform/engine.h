@@ -21,25 +21,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/prefab.h"
 #include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/sequence.h"
 #include "platform/settings.h"
 #include "platform/time.h"
-#include "platform/world.h"
 
 namespace engine {
 
+class ComponentRegistry;
 class FileSink;
+class ResourceCache;
+class SequenceScheduler;
+class World;
 
 struct EngineOptions {
-  std::filesystem::path assetsDir;  // where packed resources live
+  std::filesystem::path assetsDir;           // where packed resources live
   std::filesystem::path generatedAssetsDir;  // resources the build makes (sounds), searched after assetsDir
   // The persistent data folder (settings.db, the log file, exports). Empty: nothing is kept on disk.
   std::filesystem::path dataDir;
@@ -48,7 +49,8 @@ struct EngineOptions {
   std::unique_ptr<FrameClock> frameClock;  // default: manual, 60 frames a second
   std::unique_ptr<TimeSource> timeSource;  // default: the system clock
   uint64_t seed = 1;
-  bool logToFile = true;  // "jiachu.log" in the data folder
+  bool logToFile = true;                   // a log file in the data folder
+  std::string logFileName = "engine.log";  // its name: the application names its own
 };
 
 enum class FramePhase { AfterUpdate, Render };
@@ -73,11 +75,11 @@ class Engine {
   int AddSystem(FramePhase phase, std::function<void()> system);
   void RemoveSystem(int id);
 
-  World& world() { return world_; }
-  SequenceScheduler& sequences() { return sequences_; }
+  World& world() { return *world_; }
+  SequenceScheduler& sequences() { return *sequences_; }
   SettingsStore& settings() { return *settings_; }
-  ResourceCache& resources() { return resources_; }
-  ComponentRegistry& registry() { return registry_; }
+  ResourceCache& resources() { return *resources_; }
+  ComponentRegistry& registry() { return *registry_; }
   RandomSource& random() { return random_; }
   TimeState& time() { return time_; }
   FrameClock& frameClock() { return *frameClock_; }
@@ -117,8 +119,8 @@ class Engine {
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<FrameClock> frameClock_;
   std::unique_ptr<TimeSource> timeSource_;
-  ResourceCache resources_;
-  ComponentRegistry registry_;
+  std::unique_ptr<ResourceCache> resources_;
+  std::unique_ptr<ComponentRegistry> registry_;
   RandomSource random_;
   TimeState time_;
   struct System {
@@ -133,8 +135,8 @@ class Engine {
   uint64_t serial_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   // Declared last: objects go before the services their hooks use.
-  SequenceScheduler sequences_;
-  World world_;
+  std::unique_ptr<SequenceScheduler> sequences_;
+  std::unique_ptr<World> world_;
 
   void RunSystems(FramePhase phase);
 };
@@ -144,8 +146,9 @@ class Application {
  public:
   static std::string persistentDataPath();
   static void Quit();
-  // The default persistent data folder: $XDG_DATA_HOME/jiachu, or ~/.local/share/jiachu.
-  static std::filesystem::path DefaultDataDir();
+  // The default persistent data folder of the application `name`: $XDG_DATA_HOME/<name>, or
+  // ~/.local/share/<name>, or <name>-data in the working folder.
+  static std::filesystem::path DefaultDataDir(std::string_view name);
 };
 
 // The stored settings, as game code reaches them.

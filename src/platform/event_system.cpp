@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/internal/ui_service.h"
+#include "platform/internal/ui_walk.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "platform/ui_service.h"
-#include "platform/ui_walk.h"
 
 namespace engine {
 
@@ -37,7 +37,9 @@ void Cast(glm::vec2 point, bool firstOnly, std::vector<RaycastResult>& out) {
 
 }  // namespace
 
-void EventSystem::Describe(FieldList<EventSystem>& f) { f.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_); }
+void EventSystem::Describe(FieldList<EventSystem>& f) {
+  f.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_);
+}
 
 EventSystem* EventSystem::current() {
   if (EventSystem* es = UiService::Current().RoutingDispatcher()) return es;
@@ -74,7 +76,8 @@ void EventSystem::UpdateHover(GameObject* hit) {
   for (const auto& ref : chain) {
     GameObject* go = ref.Get();
     if (go == nullptr) continue;
-    const bool wasThere = std::any_of(before.begin(), before.end(), [go](const Ref<GameObject>& r) { return r.Get() == go; });
+    const bool wasThere =
+        std::any_of(before.begin(), before.end(), [go](const Ref<GameObject>& r) { return r.Get() == go; });
     if (!wasThere) ExecuteEvents::Execute<IPointerEnterHandler>(go, p, &IPointerEnterHandler::OnPointerEnter);
   }
   std::erase_if(p.hovered, [](const Ref<GameObject>& r) { return !r; });
@@ -97,7 +100,8 @@ void EventSystem::ProcessPointerDown(glm::vec2 canvasPoint) {
   p.useDragThreshold = true;
   p.pressPosition = canvasPoint;
   p.pointerPressRaycast = p.pointerCurrentRaycast;
-  GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit.Get(), p, &IPointerDownHandler::OnPointerDown);
+  GameObject* pressed =
+      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit.Get(), p, &IPointerDownHandler::OnPointerDown);
   if (pressed == nullptr) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.Get());
   const double now = Time::unscaledTime();
   if (pressed != nullptr && pressed == p.lastPress.Get() && now - p.clickTime < kMultiClickTime) {
@@ -174,7 +178,8 @@ void EventSystem::ReleasePointer() {
     p.hovered.clear();
     p.pointerEnter.Reset();
     for (const auto& ref : before)
-      if (GameObject* go = ref.Get()) ExecuteEvents::Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
+      if (GameObject* go = ref.Get())
+        ExecuteEvents::Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
   }
 }
 

@@ -28,8 +28,8 @@
 
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 
 namespace engine {
 
@@ -38,8 +38,8 @@ class Graphic;
 struct RaycastResult {
   Ref<GameObject> gameObject;  // the object of the graphic hit
   Ref<Graphic> graphic;
-  int sortingOrder = 0;        // of the canvas it was drawn in
-  int depth = 0;               // place in the drawing order, higher is on top
+  int sortingOrder = 0;            // of the canvas it was drawn in
+  int depth = 0;                   // place in the drawing order, higher is on top
   glm::vec2 screenPosition{0.0f};  // canvas units
   bool isValid() const { return gameObject.Get() != nullptr; }
   void Clear() { *this = RaycastResult{}; }
@@ -49,7 +49,7 @@ struct RaycastResult {
 class PointerEventData {
  public:
   glm::vec2 position{0.0f};
-  glm::vec2 delta{0.0f};          // since the previous event
+  glm::vec2 delta{0.0f};  // since the previous event
   glm::vec2 pressPosition{0.0f};
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
@@ -57,7 +57,7 @@ class PointerEventData {
   Ref<GameObject> pointerPress;     // the object that took the press
   Ref<GameObject> rawPointerPress;  // the graphic's object hit by the press
   Ref<GameObject> lastPress;
-  Ref<GameObject> pointerDrag;      // the drag handler
+  Ref<GameObject> pointerDrag;           // the drag handler
   std::vector<Ref<GameObject>> hovered;  // every object the pointer is over, hit object first
   bool eligibleForClick = false;
   bool dragging = false;

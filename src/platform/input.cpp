@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/internal/ui_service.h"
 #include "platform/screen.h"
-#include "platform/ui_service.h"
 
 namespace engine {
 
@@ -100,8 +100,7 @@ void InputState::Latch(int64_t frame) {
         pointerHeld_ = false;
         pointerUp_ = true;
         break;
-      case PointerAction::Move:
-        break;
+      case PointerAction::Move: break;
     }
     pointerFrame_.push_back(e.pointer);
   }

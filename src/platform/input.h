@@ -25,11 +25,59 @@ enum class KeyCode {
   Return = 13,
   Escape = 27,  // the back key
   Space = 32,
-  Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0 = 48,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  A = 97,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
   Delete = 127,
-  UpArrow = 273, DownArrow, RightArrow, LeftArrow,
-  F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  UpArrow = 273,
+  DownArrow,
+  RightArrow,
+  LeftArrow,
+  F1 = 282,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
 };
 const char* KeyCodeName(KeyCode key);
 
@@ -54,9 +102,9 @@ class InputState {
 
   // Reading, for frame `frame`: the events fed for it (and earlier) are taken in on first read.
   glm::vec2 mousePosition(int64_t frame);
-  bool pointerDown(int64_t frame);      // pressed in that frame
-  bool pointerUp(int64_t frame);        // released in that frame
-  bool pointerHeld(int64_t frame);      // held at the end of that frame's events
+  bool pointerDown(int64_t frame);  // pressed in that frame
+  bool pointerUp(int64_t frame);    // released in that frame
+  bool pointerHeld(int64_t frame);  // held at the end of that frame's events
   bool keyDown(int64_t frame, KeyCode key);
   bool keyUp(int64_t frame, KeyCode key);
   bool keyHeld(int64_t frame, KeyCode key);
@@ -84,8 +132,8 @@ class InputState {
 // The current engine's input.
 class Input {
  public:
-  static glm::vec2 mousePosition();           // pixels
-  static glm::vec2 pointerCanvasPosition();   // canvas units (see screen.h)
+  static glm::vec2 mousePosition();          // pixels
+  static glm::vec2 pointerCanvasPosition();  // canvas units (see screen.h)
   // Button 0 is the pointer; other buttons never read pressed.
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

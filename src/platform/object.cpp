@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/internal/world.h"
 #include "platform/log.h"
 #include "platform/transform.h"
-#include "platform/world.h"
 
 namespace engine {
 namespace {

@@ -66,8 +66,8 @@ class Ref {
     }
   }
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}  // NOLINT(google-explicit-constructor)
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
   T* Get() const { return life_ != nullptr && life_->object != nullptr ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
@@ -145,8 +145,8 @@ class Component : public Object {
   bool enabledCalled_ = false;  // between OnEnable and OnDisable
   bool startQueued_ = false;
   bool destroying_ = false;
-  int32_t updateSlot_ = -1;               // index in the world's update list
-  std::vector<uint32_t> sequences_;       // scheduler slots of the sequences this component runs
+  int32_t updateSlot_ = -1;          // index in the world's update list
+  std::vector<uint32_t> sequences_;  // scheduler slots of the sequences this component runs
 
  public:
   bool IsTransform() const;
@@ -310,7 +310,9 @@ T* GameObject::GetComponentInParent() const {
 }
 
 template <typename T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
 template <typename T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
@@ -320,7 +322,9 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 template <typename T>
-T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
 
 // Implemented by the world: the top-level objects of every loaded scene, active scene first.
 std::vector<GameObject*> LoadedRootObjects();

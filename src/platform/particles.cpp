@@ -1,9 +1,12 @@
 #include "platform/particles.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/engine_service.h"
 #include "platform/random.h"
 #include "platform/resource_field.h"
 #include "platform/tween.h"
@@ -25,9 +28,8 @@ struct ParticleSystemStepper {
   detail::ComponentList<ParticleSystem> systems;
   void Step() {
     const TimeState& time = Engine::Current().time();
-    systems.ForEach([&](ParticleSystem& p) {
-      p.Simulate(p.main.useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
-    });
+    systems.ForEach(
+        [&](ParticleSystem& p) { p.Simulate(p.main.useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime); });
   }
 };
 
@@ -87,99 +89,44 @@ void WriteField(nlohmann::json& j, const MinMaxColor& v, const FieldContext& ctx
   }
 }
 
-namespace {
-
-// Reads the members present; the others keep their values. False names the first bad member.
-template <typename T>
-bool Member(const nlohmann::json& j, const char* name, T& out, FieldContext& ctx) {
-  const auto it = j.find(name);
-  if (it == j.end()) return true;
-  if (ReadField(*it, out, ctx)) return true;
-  ctx.errors.push_back(std::string("particle field \"") + name + "\" has the wrong type: " + it->dump());
-  return false;
+void Burst::Describe(FieldList<Burst>& f) {
+  f.Field("time", &Burst::time)
+      .Field("count", &Burst::count)
+      .Field("cycles", &Burst::cycleCount)
+      .Field("interval", &Burst::repeatInterval)
+      .Field("probability", &Burst::probability);
 }
 
-}  // namespace
-
-bool ReadField(const nlohmann::json& j, Burst& v, FieldContext& ctx) {
-  if (!j.is_object()) return false;
-  return Member(j, "time", v.time, ctx) && Member(j, "count", v.count, ctx) && Member(j, "cycles", v.cycleCount, ctx) &&
-         Member(j, "interval", v.repeatInterval, ctx) && Member(j, "probability", v.probability, ctx);
+void ParticleSystem::MainModule::Describe(FieldList<MainModule>& f) {
+  f.Field("duration", &MainModule::duration)
+      .Field("loop", &MainModule::loop)
+      .Field("startDelay", &MainModule::startDelay)
+      .Field("startLifetime", &MainModule::startLifetime)
+      .Field("startSpeed", &MainModule::startSpeed)
+      .Field("startSize", &MainModule::startSize)
+      .Field("startRotation", &MainModule::startRotation)
+      .Field("startColor", &MainModule::startColor)
+      .Field("gravityModifier", &MainModule::gravityModifier)
+      .Field("maxParticles", &MainModule::maxParticles)
+      .Field("simulationSpeed", &MainModule::simulationSpeed)
+      .Field("useUnscaledTime", &MainModule::useUnscaledTime)
+      .Field("playOnAwake", &MainModule::playOnAwake)
+      .Field("simulationSpace", &MainModule::simulationSpace);
 }
 
-void WriteField(nlohmann::json& j, const Burst& v, const FieldContext& ctx) {
-  j = nlohmann::json::object();
-  WriteField(j["time"], v.time, ctx);
-  WriteField(j["count"], v.count, ctx);
-  WriteField(j["cycles"], v.cycleCount, ctx);
-  WriteField(j["interval"], v.repeatInterval, ctx);
-  WriteField(j["probability"], v.probability, ctx);
+void ParticleSystem::EmissionModule::Describe(FieldList<EmissionModule>& f) {
+  f.Field("enabled", &EmissionModule::enabled)
+      .Field("rateOverTime", &EmissionModule::rateOverTime)
+      .Field("rateOverTimeMultiplier", &EmissionModule::rateOverTimeMultiplier)
+      .Field("bursts", &EmissionModule::bursts);
 }
 
-bool ReadField(const nlohmann::json& j, ParticleSystem::MainModule& v, FieldContext& ctx) {
-  if (!j.is_object()) return false;
-  return Member(j, "duration", v.duration, ctx) && Member(j, "loop", v.loop, ctx) &&
-         Member(j, "startDelay", v.startDelay, ctx) && Member(j, "startLifetime", v.startLifetime, ctx) &&
-         Member(j, "startSpeed", v.startSpeed, ctx) && Member(j, "startSize", v.startSize, ctx) &&
-         Member(j, "startRotation", v.startRotation, ctx) && Member(j, "startColor", v.startColor, ctx) &&
-         Member(j, "gravityModifier", v.gravityModifier, ctx) && Member(j, "maxParticles", v.maxParticles, ctx) &&
-         Member(j, "simulationSpeed", v.simulationSpeed, ctx) && Member(j, "useUnscaledTime", v.useUnscaledTime, ctx) &&
-         Member(j, "playOnAwake", v.playOnAwake, ctx) && Member(j, "simulationSpace", v.simulationSpace, ctx);
+void ParticleSystem::ShapeModule::Describe(FieldList<ShapeModule>& f) {
+  f.Field("shape", &ShapeModule::shape).Field("radius", &ShapeModule::radius).Field("angle", &ShapeModule::angle);
 }
 
-void WriteField(nlohmann::json& j, const ParticleSystem::MainModule& v, const FieldContext& ctx) {
-  j = nlohmann::json::object();
-  WriteField(j["duration"], v.duration, ctx);
-  WriteField(j["loop"], v.loop, ctx);
-  WriteField(j["startDelay"], v.startDelay, ctx);
-  WriteField(j["startLifetime"], v.startLifetime, ctx);
-  WriteField(j["startSpeed"], v.startSpeed, ctx);
-  WriteField(j["startSize"], v.startSize, ctx);
-  WriteField(j["startRotation"], v.startRotation, ctx);
-  WriteField(j["startColor"], v.startColor, ctx);
-  WriteField(j["gravityModifier"], v.gravityModifier, ctx);
-  WriteField(j["maxParticles"], v.maxParticles, ctx);
-  WriteField(j["simulationSpeed"], v.simulationSpeed, ctx);
-  WriteField(j["useUnscaledTime"], v.useUnscaledTime, ctx);
-  WriteField(j["playOnAwake"], v.playOnAwake, ctx);
-  WriteField(j["simulationSpace"], v.simulationSpace, ctx);
-}
-
-bool ReadField(const nlohmann::json& j, ParticleSystem::EmissionModule& v, FieldContext& ctx) {
-  if (!j.is_object()) return false;
-  return Member(j, "enabled", v.enabled, ctx) && Member(j, "rateOverTime", v.rateOverTime, ctx) &&
-         Member(j, "rateOverTimeMultiplier", v.rateOverTimeMultiplier, ctx) && Member(j, "bursts", v.bursts, ctx);
-}
-
-void WriteField(nlohmann::json& j, const ParticleSystem::EmissionModule& v, const FieldContext& ctx) {
-  j = nlohmann::json::object();
-  WriteField(j["enabled"], v.enabled, ctx);
-  WriteField(j["rateOverTime"], v.rateOverTime, ctx);
-  WriteField(j["rateOverTimeMultiplier"], v.rateOverTimeMultiplier, ctx);
-  WriteField(j["bursts"], v.bursts, ctx);
-}
-
-bool ReadField(const nlohmann::json& j, ParticleSystem::ShapeModule& v, FieldContext& ctx) {
-  if (!j.is_object()) return false;
-  return Member(j, "shape", v.shape, ctx) && Member(j, "radius", v.radius, ctx) && Member(j, "angle", v.angle, ctx);
-}
-
-void WriteField(nlohmann::json& j, const ParticleSystem::ShapeModule& v, const FieldContext& ctx) {
-  j = nlohmann::json::object();
-  WriteField(j["shape"], v.shape, ctx);
-  WriteField(j["radius"], v.radius, ctx);
-  WriteField(j["angle"], v.angle, ctx);
-}
-
-bool ReadField(const nlohmann::json& j, ParticleSystem::RendererModule& v, FieldContext& ctx) {
-  if (!j.is_object()) return false;
-  return Member(j, "material", v.material, ctx) && Member(j, "sortingOrder", v.sortingOrder, ctx);
-}
-
-void WriteField(nlohmann::json& j, const ParticleSystem::RendererModule& v, const FieldContext& ctx) {
-  j = nlohmann::json::object();
-  WriteField(j["material"], v.material, ctx);
-  WriteField(j["sortingOrder"], v.sortingOrder, ctx);
+void ParticleSystem::RendererModule::Describe(FieldList<RendererModule>& f) {
+  f.Field("material", &RendererModule::material).Field("sortingOrder", &RendererModule::sortingOrder);
 }
 
 void ParticleSystem::Describe(FieldList<ParticleSystem>& f) {

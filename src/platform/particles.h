@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "platform/action.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sprite.h"
 
 namespace engine {
@@ -41,7 +41,10 @@ struct MinMax {
   static MinMax Constant(float v) { return {v, v, false}; }
   static MinMax Between(float a, float b) { return {a, b, true}; }
   float constant() const { return max; }
-  void constant(float v) { min = max = v; random = false; }
+  void constant(float v) {
+    min = max = v;
+    random = false;
+  }
   float Draw(RandomSource& source) const;
 };
 
@@ -62,6 +65,7 @@ struct Burst {
   int cycleCount = 1;
   float repeatInterval = 0.01f;
   float probability = 1;
+  static void Describe(FieldList<Burst>& f);
 };
 
 // One live particle. Positions are in the system's simulation space.
@@ -70,7 +74,7 @@ struct Particle {
   glm::vec3 velocity{0.0f};
   float remainingLifetime = 0;  // seconds; 0 or less when written back removes the particle
   float startLifetime = 0;
-  float size = 1;  // startSize
+  float size = 1;         // startSize
   glm::vec4 color{1.0f};  // startColor
   float rotation = 0;     // degrees
   uint32_t randomSeed = 0;
@@ -97,6 +101,7 @@ class ParticleSystem final : public Component {
     bool useUnscaledTime = false;
     bool playOnAwake = true;
     SimulationSpace simulationSpace = SimulationSpace::Local;
+    static void Describe(FieldList<MainModule>& f);
   };
   struct EmissionModule {
     bool enabled = true;
@@ -106,6 +111,7 @@ class ParticleSystem final : public Component {
     int burstCount() const { return static_cast<int>(bursts.size()); }
     Burst GetBurst(int index) const { return bursts.at(static_cast<std::size_t>(index)); }
     void SetBurst(int index, const Burst& burst) { bursts.at(static_cast<std::size_t>(index)) = burst; }
+    static void Describe(FieldList<EmissionModule>& f);
   };
   // Where particles appear and which way they fly: Point (up, +y), Circle (in the x-y plane,
   // outwards), Sphere (any direction), Cone (up, within `angle` degrees of the axis).
@@ -113,12 +119,14 @@ class ParticleSystem final : public Component {
     EmitterShape shape = EmitterShape::Cone;
     float radius = 1;
     float angle = 25;
+    static void Describe(FieldList<ShapeModule>& f);
   };
   // How the front-end draws the particles: a textured quad of `size` per particle, tinted by its
   // colour, with the material's main texture (the front-end's default without a material).
   struct RendererModule {
     std::shared_ptr<Material> material;  // shared, as materials are: see sprite.h
     int sortingOrder = 0;
+    static void Describe(FieldList<RendererModule>& f);
   };
 
   static void Describe(FieldList<ParticleSystem>& f);
@@ -167,11 +175,11 @@ class ParticleSystem final : public Component {
   bool emitting_ = false;
   bool paused_ = false;
   bool stopRaised_ = true;  // nothing to report until something plays or is emitted
-  double time_ = 0;          // within the current cycle, after the start delay
+  double time_ = 0;         // within the current cycle, after the start delay
   double delayLeft_ = 0;
-  double rateCarry_ = 0;     // fractional particles owed by the rate
+  double rateCarry_ = 0;  // fractional particles owed by the rate
   struct BurstState {
-    int fired = 0;          // cycles fired in this system cycle
+    int fired = 0;  // cycles fired in this system cycle
   };
   std::vector<BurstState> burstStates_;
 
@@ -180,20 +188,11 @@ class ParticleSystem final : public Component {
   void CheckStopped();
 };
 
-// Prefab fields of the modules.
+// Prefab fields of the number and colour ranges (a number or [min, max]; a colour or {min, max});
+// the modules and bursts describe their fields.
 bool ReadField(const nlohmann::json& j, MinMax& v, FieldContext& ctx);
 void WriteField(nlohmann::json& j, const MinMax& v, const FieldContext& ctx);
 bool ReadField(const nlohmann::json& j, MinMaxColor& v, FieldContext& ctx);
 void WriteField(nlohmann::json& j, const MinMaxColor& v, const FieldContext& ctx);
-bool ReadField(const nlohmann::json& j, Burst& v, FieldContext& ctx);
-void WriteField(nlohmann::json& j, const Burst& v, const FieldContext& ctx);
-bool ReadField(const nlohmann::json& j, ParticleSystem::MainModule& v, FieldContext& ctx);
-void WriteField(nlohmann::json& j, const ParticleSystem::MainModule& v, const FieldContext& ctx);
-bool ReadField(const nlohmann::json& j, ParticleSystem::EmissionModule& v, FieldContext& ctx);
-void WriteField(nlohmann::json& j, const ParticleSystem::EmissionModule& v, const FieldContext& ctx);
-bool ReadField(const nlohmann::json& j, ParticleSystem::ShapeModule& v, FieldContext& ctx);
-void WriteField(nlohmann::json& j, const ParticleSystem::ShapeModule& v, const FieldContext& ctx);
-bool ReadField(const nlohmann::json& j, ParticleSystem::RendererModule& v, FieldContext& ctx);
-void WriteField(nlohmann::json& j, const ParticleSystem::RendererModule& v, const FieldContext& ctx);
 
 }  // namespace engine

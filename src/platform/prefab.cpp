@@ -1,134 +1,20 @@
 #include "platform/prefab.h"
 
 #include <algorithm>
-#include <charconv>
 #include <typeinfo>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine.h"
+#include "platform/internal/world.h"
 #include "platform/log.h"
+#include "platform/parse_int.h"
 #include "platform/resources.h"
 #include "platform/transform.h"
-#include "platform/world.h"
 
 namespace engine {
 
 using nlohmann::json;
-
-// ---- codecs ----------------------------------------------------------------------------------
-
-bool ReadField(const json& j, int& v, FieldContext&) {
-  if (!j.is_number_integer()) return false;
-  v = j.get<int>();
-  return true;
-}
-bool ReadField(const json& j, int64_t& v, FieldContext&) {
-  if (!j.is_number_integer()) return false;
-  v = j.get<int64_t>();
-  return true;
-}
-bool ReadField(const json& j, float& v, FieldContext&) {
-  if (!j.is_number()) return false;
-  v = j.get<float>();
-  return true;
-}
-bool ReadField(const json& j, double& v, FieldContext&) {
-  if (!j.is_number()) return false;
-  v = j.get<double>();
-  return true;
-}
-bool ReadField(const json& j, bool& v, FieldContext&) {
-  if (!j.is_boolean()) return false;
-  v = j.get<bool>();
-  return true;
-}
-bool ReadField(const json& j, std::string& v, FieldContext&) {
-  if (!j.is_string()) return false;
-  v = j.get<std::string>();
-  return true;
-}
-
-namespace {
-
-template <int N>
-bool ReadVector(const json& j, glm::vec<N, float>& v) {
-  if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) return false;
-  for (int i = 0; i < N; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) return false;
-    v[i] = j[static_cast<std::size_t>(i)].get<float>();
-  }
-  return true;
-}
-
-template <int N>
-json WriteVector(const glm::vec<N, float>& v) {
-  json out = json::array();
-  for (int i = 0; i < N; ++i) out.push_back(v[i]);
-  return out;
-}
-
-}  // namespace
-
-bool ReadField(const json& j, glm::vec2& v, FieldContext&) { return ReadVector(j, v); }
-bool ReadField(const json& j, glm::vec3& v, FieldContext&) { return ReadVector(j, v); }
-bool ReadField(const json& j, glm::vec4& v, FieldContext&) { return ReadVector(j, v); }
-
-void WriteField(json& j, int v, const FieldContext&) { j = v; }
-void WriteField(json& j, int64_t v, const FieldContext&) { j = v; }
-void WriteField(json& j, float v, const FieldContext&) { j = v; }
-void WriteField(json& j, double v, const FieldContext&) { j = v; }
-void WriteField(json& j, bool v, const FieldContext&) { j = v; }
-void WriteField(json& j, const std::string& v, const FieldContext&) { j = v; }
-void WriteField(json& j, glm::vec2 v, const FieldContext&) { j = WriteVector(v); }
-void WriteField(json& j, glm::vec3 v, const FieldContext&) { j = WriteVector(v); }
-void WriteField(json& j, glm::vec4 v, const FieldContext&) { j = WriteVector(v); }
-
-// Paths written for copies: "@" + child indices from the copied root for targets inside it, and
-// "#" + an index into the context's outside targets for the rest. Names could be ambiguous.
-std::string FieldContext::PathOf(const GameObject* target) const {
-  std::vector<int> indices;
-  for (const GameObject* at = target; at != nullptr; at = at->parent()) {
-    if (at == root) {
-      std::string path = "@";
-      for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
-        if (path.size() > 1) path += '/';
-        path += std::to_string(*it);
-      }
-      return path;
-    }
-    // A copy leaves out objects on their way out: they are no siblings there and get no copy, so
-    // a reference to one keeps its original target.
-    const GameObject* parent = at->parent();
-    if (parent == nullptr || at->IsDestroying()) break;
-    int index = 0;
-    for (const auto& sibling : parent->children()) {
-      if (sibling.get() == at) break;
-      if (!sibling->IsDestroying()) ++index;
-    }
-    indices.push_back(index);
-  }
-  outside.emplace_back(const_cast<GameObject*>(target));
-  return "#" + std::to_string(outside.size() - 1);
-}
-
-// ---- registry --------------------------------------------------------------------------------
-
-const FieldInfo* ComponentType::FindField(std::string_view field) const {
-  for (const auto& f : fields)
-    if (f.name == field) return &f;
-  return nullptr;
-}
-
-const ComponentType* ComponentRegistry::Find(std::string_view name) const {
-  auto it = types_.find(std::string(name));
-  return it == types_.end() ? nullptr : &it->second;
-}
-
-const ComponentType* ComponentRegistry::TypeOf(const Component& c) const {
-  auto it = byType_.find(typeid(c).name());
-  return it == byType_.end() ? nullptr : Find(it->second);
-}
-
-ComponentRegistry& ComponentRegistry::Current() { return Engine::Current().registry(); }
 
 // ---- prefab resource -------------------------------------------------------------------------
 
@@ -199,7 +85,8 @@ class PrefabBuilder {
     if (named != node.end() && !hasName) Problem(here, "\"name\" is not text");
     GameObject* go = GameObject::Create(name, parent);
     if (auto tag = node.find("tag"); tag != node.end() && tag->is_string()) go->tag(tag->get<std::string>());
-    if (auto active = node.find("active"); active != node.end() && active->is_boolean()) go->SetActive(active->get<bool>());
+    if (auto active = node.find("active"); active != node.end() && active->is_boolean())
+      go->SetActive(active->get<bool>());
     ReadTransform(node, go->transform(), here);
     if (auto components = node.find("components"); components != node.end()) {
       if (!components->is_array()) {
@@ -213,7 +100,10 @@ class PrefabBuilder {
         Problem(here, "\"children\" is not a list");
       } else {
         for (const auto& child : *children) {
-          if (child.is_object()) Build(child, go, here); else Problem(here, "a child is not an object");
+          if (child.is_object())
+            Build(child, go, here);
+          else
+            Problem(here, "a child is not an object");
         }
       }
     }
@@ -242,13 +132,22 @@ class PrefabBuilder {
   void ReadTransform(const json& node, Transform& t, const std::string& here) {
     glm::vec3 v3{};
     if (auto it = node.find("position"); it != node.end()) {
-      if (ReadField(*it, v3, ctx_)) t.localPosition(v3); else Problem(here, "bad \"position\"");
+      if (ReadField(*it, v3, ctx_))
+        t.localPosition(v3);
+      else
+        Problem(here, "bad \"position\"");
     }
     if (auto it = node.find("rotation"); it != node.end()) {
-      if (ReadField(*it, v3, ctx_)) t.localEulerAngles(v3); else Problem(here, "bad \"rotation\"");
+      if (ReadField(*it, v3, ctx_))
+        t.localEulerAngles(v3);
+      else
+        Problem(here, "bad \"rotation\"");
     }
     if (auto it = node.find("scale"); it != node.end()) {
-      if (ReadField(*it, v3, ctx_)) t.localScale(v3); else Problem(here, "bad \"scale\"");
+      if (ReadField(*it, v3, ctx_))
+        t.localScale(v3);
+      else
+        Problem(here, "bad \"scale\"");
     }
     auto rect = node.find("rect");
     if (rect == node.end()) return;
@@ -261,9 +160,11 @@ class PrefabBuilder {
       const char* key;
       void (Transform::*set)(glm::vec2);
     };
-    static constexpr Member members[] = {
-        {"anchorMin", &Transform::anchorMin}, {"anchorMax", &Transform::anchorMax}, {"pivot", &Transform::pivot},
-        {"anchoredPosition", &Transform::anchoredPosition}, {"sizeDelta", &Transform::sizeDelta}};
+    static constexpr Member members[] = {{"anchorMin", &Transform::anchorMin},
+                                         {"anchorMax", &Transform::anchorMax},
+                                         {"pivot", &Transform::pivot},
+                                         {"anchoredPosition", &Transform::anchoredPosition},
+                                         {"sizeDelta", &Transform::sizeDelta}};
     // Stretch first: the other members may then offset it.
     if (auto stretch = rect->find("stretch"); stretch != rect->end() && stretch->is_boolean() && stretch->get<bool>())
       t.StretchOverParent();
@@ -298,23 +199,32 @@ class PrefabBuilder {
     for (const auto& [key, value] : entry.items()) {
       if (key == "type") continue;
       if (key == "enabled") {
-        if (value.is_boolean()) c->enabled(value.get<bool>()); else Problem(here, typeName + ".enabled is not true or false");
+        if (value.is_boolean())
+          c->enabled(value.get<bool>());
+        else
+          Problem(here, typeName + ".enabled is not true or false");
         continue;
       }
       const FieldInfo* field = type->FindField(key);
       if (field == nullptr) {
         Problem(here, typeName + " has no field \"" + key + "\"");
-      } else if (!field->read(*c, value, ctx_)) {
-        Problem(here, typeName + "." + key + " has a value of the wrong kind: " + value.dump());
+        continue;
       }
+      const std::size_t before = ctx_.errors.size();
+      const bool read = field->read(*c, value, ctx_);
+      // What a codec found inside the value gets the place it was found.
+      for (std::size_t i = before; i < ctx_.errors.size(); ++i)
+        ctx_.errors[i] = file_ + ": object \"" + here + "\": " + typeName + "." + key + ": " + ctx_.errors[i];
+      if (!read) Problem(here, typeName + "." + key + " has a value of the wrong kind: " + value.dump());
     }
   }
 
   // A whole number at `pos` up to the next '/' or the end; false for anything else.
   static bool ReadIndex(const std::string& path, std::size_t& pos, std::size_t& index) {
     const std::size_t end = std::min(path.find('/', pos), path.size());
-    const auto [ptr, ec] = std::from_chars(path.data() + pos, path.data() + end, index);
-    if (ec != std::errc() || ptr != path.data() + end || end == pos) return false;
+    const auto read = ParseInt<std::size_t>(std::string_view(path).substr(pos, end - pos));
+    if (!read) return false;
+    index = *read;
     pos = end;
     return true;
   }
@@ -371,6 +281,14 @@ GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
 }
 
 namespace {
+
+// Placements as the vector fields write them.
+template <int N>
+json WriteVector(const glm::vec<N, float>& v) {
+  json out;
+  WriteField(out, v, FieldContext{});
+  return out;
+}
 
 json SerializeNode(GameObject& go, FieldContext& ctx) {
   json node;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/prefab.h"
+#include "platform/fields.h"
 #include "platform/resources.h"
 
 namespace engine {
@@ -50,22 +50,22 @@ std::shared_ptr<const T> LoadResourceField(std::string_view path) {
 
 template <ResourceKind T>
 bool ReadField(const nlohmann::json& j, std::shared_ptr<const T>& v, FieldContext&) {
-  if (j.is_null()) {
-    v.reset();
-    return true;
+  std::string path;
+  switch (detail::ReadPathValue(j, path)) {
+    case detail::PathValue::Null: v.reset(); return true;
+    case detail::PathValue::Bad: return false;
+    case detail::PathValue::Path: break;
   }
-  if (!j.is_string()) return false;
-  const std::string& path = j.get_ref<const std::string&>();
   v = path.empty() ? nullptr : LoadResourceField<T>(path);
   return true;
 }
 
 template <ResourceKind T>
-void WriteField(nlohmann::json& j, const std::shared_ptr<const T>& v, const FieldContext&) {
+void WriteField(nlohmann::json& j, const std::shared_ptr<const T>& v, const FieldContext& ctx) {
   if (v) {
-    j = ResourcePathOf(*v);
+    WriteField(j, ResourcePathOf(*v), ctx);
   } else {
-    j = nullptr;
+    detail::WriteNull(j);
   }
 }
 

@@ -34,8 +34,8 @@ std::optional<std::filesystem::path> ResourceCache::Resolve(std::string_view pat
   return std::nullopt;
 }
 
-bool ResourceCache::ReadFile(std::string_view path, const std::vector<std::string_view>& extensions,
-                             std::string& bytes, std::string& file) const {
+bool ResourceCache::ReadFile(std::string_view path, const std::vector<std::string_view>& extensions, std::string& bytes,
+                             std::string& file) const {
   const auto resolved = Resolve(path, extensions);
   if (!resolved) return false;
   std::ifstream in(*resolved, std::ios::binary);

@@ -68,7 +68,8 @@ class ResourceCache {
   }
 
   // The file a path resolves to with one of the extensions, if any.
-  std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string_view>& extensions) const;
+  std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                               const std::vector<std::string_view>& extensions) const;
   // Drops cached resources that nobody else holds.
   void UnloadUnused();
   std::size_t CachedCount() const { return cache_.size(); }

@@ -57,6 +57,8 @@ class SceneManager {
   static void LoadScene(int buildIndex);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // Loads a scene at once, outside any frame (the application's first scene). False when it cannot be read.
+  static bool LoadSceneNow(std::string_view name);
 
   static Scene& GetActiveScene();
   static SceneInfo GetActiveSceneInfo();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui_service.h"
+#include "platform/internal/ui_service.h"
 
 namespace engine {
 
@@ -11,9 +11,7 @@ void ScreenMetrics::SetSize(int width, int height) {
   height_ = std::max(1, height);
 }
 
-void ScreenMetrics::designResolution(glm::vec2 value) {
-  design_ = {std::max(1.0f, value.x), std::max(1.0f, value.y)};
-}
+void ScreenMetrics::designResolution(glm::vec2 value) { design_ = {std::max(1.0f, value.x), std::max(1.0f, value.y)}; }
 
 Rect ScreenMetrics::safeArea() const {
   if (hasSafeArea_) return safeArea_;

@@ -26,7 +26,10 @@ class ScreenMetrics {
   void SetSize(int width, int height);
   // In pixels; the whole window unless set (phones with notches and rounded corners set less).
   Rect safeArea() const;
-  void SetSafeArea(Rect pixels) { safeArea_ = pixels; hasSafeArea_ = true; }
+  void SetSafeArea(Rect pixels) {
+    safeArea_ = pixels;
+    hasSafeArea_ = true;
+  }
   void ClearSafeArea() { hasSafeArea_ = false; }
   glm::vec2 designResolution() const { return design_; }
   void designResolution(glm::vec2 value);

@@ -74,9 +74,7 @@ void UntilAwaiter::await_suspend(coro::coroutine_handle<>) noexcept {
   entry->condition = std::move(condition);
 }
 
-bool SequenceHandle::Running() const {
-  return g_scheduler != nullptr && g_scheduler->Running(*this);
-}
+bool SequenceHandle::Running() const { return g_scheduler != nullptr && g_scheduler->Running(*this); }
 
 void SequenceHandle::await_suspend(coro::coroutine_handle<>) const noexcept {
   SequenceEntry* entry = SequenceScheduler::CurrentEntry();

@@ -145,8 +145,8 @@ struct SequenceEntry {
   Sequence::Handle root;
   coro::coroutine_handle<> current;
   WaitKind wait = WaitKind::None;
-  double until = 0;          // game or real time at which the wait ends
-  int64_t parkedFrame = 0;   // the frame in which it parked
+  double until = 0;         // game or real time at which the wait ends
+  int64_t parkedFrame = 0;  // the frame in which it parked
   uint32_t awaitSlot = 0, awaitGeneration = 0;
   std::function<bool()> condition;
 };
@@ -187,7 +187,7 @@ class SequenceScheduler {
   std::vector<SequenceEntry> entries_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pendingFree_;  // reusable once the active list no longer names them
-  std::vector<uint32_t> active_;  // slots of live entries, in start order
+  std::vector<uint32_t> active_;       // slots of live entries, in start order
   std::size_t liveCount_ = 0;
 
   void Resume(uint32_t slot);

@@ -90,8 +90,8 @@ void Rewind(sqlite3_stmt* statement) {
 
 // Prepared once at open; keys and values only ever reach SQLite as bound parameters.
 struct SqliteSettings::Statements {
-  sqlite3_stmt* put = nullptr;      // ?1 key, ?2 kind, ?3 integer, ?4 text
-  sqlite3_stmt* erase = nullptr;    // ?1 key
+  sqlite3_stmt* put = nullptr;    // ?1 key, ?2 kind, ?3 integer, ?4 text
+  sqlite3_stmt* erase = nullptr;  // ?1 key
   sqlite3_stmt* eraseAll = nullptr;
 
   Statements() = default;
@@ -137,8 +137,7 @@ SqliteSettings::SqliteSettings(const std::string& path) : path_(path) {
 
     statements_ = std::make_unique<Statements>();
     const std::pair<sqlite3_stmt**, const char*> prepared[] = {
-        {&statements_->put,
-         "INSERT OR REPLACE INTO settings(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"},
+        {&statements_->put, "INSERT OR REPLACE INTO settings(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"},
         {&statements_->erase, "DELETE FROM settings WHERE key = ?1"},
         {&statements_->eraseAll, "DELETE FROM settings"},
     };

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/keyframes_json.h"
+#include "platform/engine_service.h"
+#include "platform/internal/keyframes_json.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -52,8 +53,9 @@ bool ReadChannel(const nlohmann::json& obj, const char* channel, std::vector<Tim
     error = here + ": expected a list of keys";
     return false;
   }
-  if (!keyframes::ReadKeys(*it, out, here, error, [](const nlohmann::json& j, T& value) { return ReadVec(j, value); },
-                           "needs \"time\" and \"value\"", "\"value\" has the wrong shape"))
+  if (!keyframes::ReadKeys(
+          *it, out, here, error, [](const nlohmann::json& j, T& value) { return ReadVec(j, value); },
+          "needs \"time\" and \"value\"", "\"value\" has the wrong shape"))
     return false;
   if (!out.empty()) lastTime = std::max(lastTime, out.back().time);
   return true;
@@ -64,8 +66,8 @@ T Sample(const std::vector<TimelineKey<T>>& keys, float time, T fallback) {
   if (keys.empty()) return fallback;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const TimelineKey<T>& k) { return t < k.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const TimelineKey<T>& k) { return t < k.time; });
   const TimelineKey<T>& b = *next;
   const TimelineKey<T>& a = *(next - 1);
   const float span = b.time - a.time;
@@ -136,9 +138,10 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, 
       }
       part.sprite = it->get<std::string>();
     }
-    if (!ReadOptional(p, "pivot", part.pivot, error, where) || !ReadOptional(p, "position", part.position, error, where) ||
-        !ReadOptional(p, "rotation", part.rotation, error, where) || !ReadOptional(p, "scale", part.scale, error, where) ||
-        !ReadOptional(p, "color", part.color, error, where))
+    if (!ReadOptional(p, "pivot", part.pivot, error, where) ||
+        !ReadOptional(p, "position", part.position, error, where) ||
+        !ReadOptional(p, "rotation", part.rotation, error, where) ||
+        !ReadOptional(p, "scale", part.scale, error, where) || !ReadOptional(p, "color", part.color, error, where))
       return nullptr;
     data->parts.push_back(std::move(part));
   }

@@ -27,6 +27,8 @@
 // it for the renderer: `Pose()` has one entry per part, in the data's order.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -36,8 +38,8 @@
 #include <vector>
 
 #include "platform/action.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/resource_field.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
@@ -113,12 +115,12 @@ struct PartPose {
 // What the player is doing on a track; also what its notifications report.
 struct TrackEntry {
   int trackIndex = 0;
-  std::string name;         // the clip's name
+  std::string name;  // the clip's name
   const SkeletonClip* clip = nullptr;
   bool loop = false;
-  float timeScale = 1;      // on top of the player's own
-  double trackTime = 0;     // seconds played, not wrapped
-  int completedLoops = 0;   // complete notifications raised so far
+  float timeScale = 1;     // on top of the player's own
+  double trackTime = 0;    // seconds played, not wrapped
+  int completedLoops = 0;  // complete notifications raised so far
   // The time within the clip: wrapped for a looping clip, held at the end for a single play.
   float AnimationTime() const;
 };
@@ -130,7 +132,7 @@ class SkeletonAnimation final : public Component {
 
   // ---- fields ----
   std::shared_ptr<const SkeletonData> skeletonData;  // "skeletonData": a resource path
-  std::string startingAnimation;                      // set on track 0 when (re)initialised
+  std::string startingAnimation;                     // set on track 0 when (re)initialised
   bool startingLoop = true;
   float timeScale = 1;
   bool unscaledTime = false;  // count real frame time instead of game time

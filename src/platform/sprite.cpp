@@ -1,5 +1,7 @@
 #include "platform/sprite.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <optional>
 
 #include "platform/log.h"
+#include "platform/parse_int.h"
 
 namespace engine {
 
@@ -104,8 +107,10 @@ bool ReadSvgSize(std::string_view b, int& width, int& height, std::string& error
       for (double& x : v) ok = ok && ParseNumber(rest, x, rest);
       if (ok) {
         // One given side keeps the viewBox's proportions.
-        if (w && !h && v[2] > 0) h = *w * v[3] / v[2];
-        else if (h && !w && v[3] > 0) w = *h * v[2] / v[3];
+        if (w && !h && v[2] > 0)
+          h = *w * v[3] / v[2];
+        else if (h && !w && v[3] > 0)
+          w = *h * v[2] / v[3];
         else if (!w && !h) {
           w = v[2];
           h = v[3];
@@ -232,7 +237,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& file, std::st
   return atlas;
 }
 
-std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) { return Resources::Load<SpriteAtlas>(path); }
+std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
+  return Resources::Load<SpriteAtlas>(path);
+}
 
 std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
   auto it = sprites_.find(name);
@@ -269,9 +276,9 @@ bool ReadNumbers(const json& j, glm::vec4& out, std::size_t least, glm::vec4 fil
 
 bool ReadHexColor(std::string_view text, glm::vec4& out) {
   if (text.empty() || text.front() != '#' || (text.size() != 7 && text.size() != 9)) return false;
-  unsigned value = 0;
-  const auto r = std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+  const auto digits = ParseInt<unsigned>(text.substr(1), 16);
+  if (!digits) return false;
+  unsigned value = *digits;
   if (text.size() == 7) value = value << 8 | 0xffu;
   out = {static_cast<float>(value >> 24 & 0xffu) / 255.0f, static_cast<float>(value >> 16 & 0xffu) / 255.0f,
          static_cast<float>(value >> 8 & 0xffu) / 255.0f, static_cast<float>(value & 0xffu) / 255.0f};
@@ -319,15 +326,19 @@ std::shared_ptr<Material> Material::Parse(const std::string& file, std::string b
   };
   if (const json* floats = section("floats")) {
     for (const auto& [name, value] : floats->items()) {
-      if (value.is_number()) material->floats_[name] = value.get<float>();
-      else problem("float \"" + name + "\" is not a number");
+      if (value.is_number())
+        material->floats_[name] = value.get<float>();
+      else
+        problem("float \"" + name + "\" is not a number");
     }
   }
   if (const json* vectors = section("vectors")) {
     for (const auto& [name, value] : vectors->items()) {
       glm::vec4 v;
-      if (ReadNumbers(value, v, 1, glm::vec4(0.0f))) material->vectors_[name] = v;
-      else problem("vector \"" + name + "\" is not a list of one to four numbers");
+      if (ReadNumbers(value, v, 1, glm::vec4(0.0f)))
+        material->vectors_[name] = v;
+      else
+        problem("vector \"" + name + "\" is not a list of one to four numbers");
     }
   }
   if (const json* colors = section("colors")) {
@@ -335,8 +346,10 @@ std::shared_ptr<Material> Material::Parse(const std::string& file, std::string b
       glm::vec4 c;
       const bool ok = value.is_string() ? ReadHexColor(value.get_ref<const std::string&>(), c)
                                         : ReadNumbers(value, c, 3, glm::vec4(1.0f));
-      if (ok) material->colors_[name] = c;
-      else problem("colour \"" + name + "\" is neither [r, g, b(, a)] nor \"#RRGGBB(AA)\"");
+      if (ok)
+        material->colors_[name] = c;
+      else
+        problem("colour \"" + name + "\" is neither [r, g, b(, a)] nor \"#RRGGBB(AA)\"");
     }
   }
   return material;
@@ -377,7 +390,9 @@ glm::vec4 Material::GetVector(std::string_view name) const {
   auto it = vectors_.find(name);
   return it == vectors_.end() ? glm::vec4(0.0f) : it->second;
 }
-void Material::SetVector(std::string_view name, glm::vec4 value) { vectors_.insert_or_assign(std::string(name), value); }
+void Material::SetVector(std::string_view name, glm::vec4 value) {
+  vectors_.insert_or_assign(std::string(name), value);
+}
 bool Material::HasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
 glm::vec4 Material::GetColor(std::string_view name) const {
   auto it = colors_.find(name);

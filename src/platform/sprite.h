@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/prefab.h"
+#include "platform/fields.h"
 #include "platform/resources.h"
 #include "platform/transform.h"
 

@@ -36,10 +36,10 @@ class ManualFrameClock final : public FrameClock {
 };
 
 struct TimeState {
-  double time = 0;               // game time since start (scaled)
-  double unscaledTime = 0;       // real time since start, as the frames saw it
-  float deltaTime = 0;           // this frame, scaled
-  float unscaledDeltaTime = 0;   // this frame, unscaled
+  double time = 0;              // game time since start (scaled)
+  double unscaledTime = 0;      // real time since start, as the frames saw it
+  float deltaTime = 0;          // this frame, scaled
+  float unscaledDeltaTime = 0;  // this frame, unscaled
   float timeScale = 1;
   int64_t frameCount = 0;
   // A long stall (a breakpoint, a suspended laptop) counts as at most this much game time.

@@ -2,7 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-
 namespace engine {
 
 const Transform* Transform::RectParent() const {

@@ -34,67 +34,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/sequence.h"
 #include "platform/transform.h"
+#include "platform/tween/curve.h"
+#include "platform/tween/easing.h"
 
 namespace engine {
-
-// ---- easing -------------------------------------------------------------------------------------
-
-enum class Ease {
-  Unset = 0,  // the default easing (OutQuad)
-  Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InElastic, OutElastic, InOutElastic,
-  InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce,
-};
-
-inline constexpr Ease kDefaultEase = Ease::OutQuad;
-inline constexpr float kDefaultOvershoot = 1.70158f;  // back easings
-inline constexpr float kDefaultElasticPeriod = 0.3f;  // elastic easings, as a fraction of the duration
-
-std::string_view EaseName(Ease ease);
-// "OutQuad" -> Ease::OutQuad; absent for an unknown name.
-std::optional<Ease> EaseFromName(std::string_view name);
-
-// The eased fraction for time fraction t in [0, 1]. `overshoot` is the overshoot of the back
-// easings and the amplitude of the elastic ones; `period` the elastic period (0: the default).
-float EaseValue(Ease ease, float t, float overshoot = kDefaultOvershoot, float period = 0.0f);
-
-// ---- keyframed curves ---------------------------------------------------------------------------
-
-// One key of a curve: the value at `time`, and how the value travels from here to the next key.
-struct CurveKey {
-  float time = 0;
-  float value = 0;
-  Ease ease = Ease::Linear;
-};
-
-// A curve of keys in time order. Before the first key it holds the first value, after the last
-// the last value; an empty curve reads 0. Also usable as a tween's easing (time and value 0..1).
-class AnimationCurve {
- public:
-  AnimationCurve() = default;
-  explicit AnimationCurve(std::vector<CurveKey> keys);
-  static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
-
-  float Evaluate(float time) const;
-  const std::vector<CurveKey>& keys() const { return keys_; }
-  bool empty() const { return keys_.empty(); }
-  float lastTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
-
- private:
-  std::vector<CurveKey> keys_;  // sorted by time
-};
 
 // ---- tween handles ------------------------------------------------------------------------------
 
@@ -212,9 +158,9 @@ UntilAwaiter WaitForCompletion(Tween tween);
 
 // Value types a tween can animate.
 template <typename T>
-concept Tweenable = std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int> ||
-                    std::is_same_v<T, int64_t> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
-                    std::is_same_v<T, glm::vec4>;
+concept Tweenable =
+    std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int> || std::is_same_v<T, int64_t> ||
+    std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>;
 
 class Tweens {
  public:
@@ -306,57 +252,6 @@ Tween DOShakeScale(Transform& t, float duration, glm::vec3 strength = glm::vec3(
 inline int DOKill(const Object& target, bool complete = false) { return Tweens::Kill(&target, complete); }
 
 // ---- the manager --------------------------------------------------------------------------------
-
-namespace detail {
-
-// One service of type T per engine (Engine::Service): made on first use, run as a frame system of
-// that engine in `phase` (T::Step()), and gone with the engine. `create` false only finds one.
-template <typename T>
-T* EngineService(bool create, FramePhase phase = FramePhase::AfterUpdate) {
-  Engine* engine = Engine::TryCurrent();
-  if (engine == nullptr) return nullptr;
-  if (T* found = engine->FindService<T>()) return found;
-  if (!create) return nullptr;
-  T* service = &engine->Service<T>();
-  engine->AddSystem(phase, [service] { service->Step(); });
-  return service;
-}
-
-// Components of one kind that a frame system advances (animation players, emitters). Held weakly;
-// adding or removing while the list is walked takes effect for the next walk.
-template <typename T>
-class ComponentList {
- public:
-  void Add(T* component) {
-    for (const auto& c : items_)
-      if (c.Get() == component) return;
-    items_.push_back(component);
-  }
-  void Remove(T* component) {
-    for (auto& c : items_)
-      if (c.Get() == component) c.Reset();
-    if (walking_ == 0) Compact();
-  }
-  // Calls `f` for every listed component that is active and enabled, in the order they were added.
-  template <typename F>
-  void ForEach(F&& f) {
-    ++walking_;
-    const std::size_t count = items_.size();
-    for (std::size_t i = 0; i < count; ++i)
-      if (T* c = items_[i].Get(); c != nullptr && c->isActiveAndEnabled()) f(*c);
-    if (--walking_ == 0) Compact();
-  }
-  std::size_t size() const { return items_.size(); }
-
- private:
-  std::vector<Ref<T>> items_;
-  int walking_ = 0;
-  void Compact() {
-    std::erase_if(items_, [](const Ref<T>& c) { return !c; });
-  }
-};
-
-}  // namespace detail
 
 struct TweenCore;
 

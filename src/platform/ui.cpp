@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 
 #include "platform/event_system.h"
+#include "platform/internal/ui_service.h"
+#include "platform/internal/ui_walk.h"
+#include "platform/parse_int.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_effects.h"
 #include "platform/ui_layout.h"
-#include "platform/ui_service.h"
-#include "platform/ui_walk.h"
 
 namespace engine {
 
@@ -25,12 +25,12 @@ struct NamedColor {
   uint32_t rgba;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", 0x00ffffff},      {"black", 0x000000ff},   {"blue", 0x0000ffff},    {"brown", 0xa52a2aff},
-    {"clear", 0x00000000},     {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},
-    {"gray", 0x808080ff},      {"green", 0x008000ff},   {"grey", 0x808080ff},    {"lightblue", 0xadd8e6ff},
-    {"lime", 0x00ff00ff},      {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},  {"navy", 0x000080ff},
-    {"olive", 0x808000ff},     {"orange", 0xffa500ff},  {"purple", 0x800080ff},  {"red", 0xff0000ff},
-    {"silver", 0xc0c0c0ff},    {"teal", 0x008080ff},    {"white", 0xffffffff},   {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},   {"black", 0x000000ff},   {"blue", 0x0000ffff},     {"brown", 0xa52a2aff},
+    {"clear", 0x00000000},  {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},
+    {"gray", 0x808080ff},   {"green", 0x008000ff},   {"grey", 0x808080ff},     {"lightblue", 0xadd8e6ff},
+    {"lime", 0x00ff00ff},   {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},   {"navy", 0x000080ff},
+    {"olive", 0x808000ff},  {"orange", 0xffa500ff},  {"purple", 0x800080ff},   {"red", 0xff0000ff},
+    {"silver", 0xc0c0c0ff}, {"teal", 0x008080ff},    {"white", 0xffffffff},    {"yellow", 0xffff00ff},
 };
 
 Color FromRgba(uint32_t v) {
@@ -47,9 +47,9 @@ bool ParseHtmlColor(std::string_view text, Color& out) {
   if (text.front() == '#') {
     const std::string_view hex = text.substr(1);
     if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) return false;
-    uint32_t value = 0;
-    const auto r = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
-    if (r.ec != std::errc() || r.ptr != hex.data() + hex.size()) return false;
+    const auto digits = ParseInt<uint32_t>(hex, 16);
+    if (!digits) return false;
+    uint32_t value = *digits;
     if (hex.size() <= 4) {
       // #RGB(A): each digit doubled.
       const std::size_t n = hex.size();
@@ -264,8 +264,7 @@ std::vector<glm::vec2> Image::FilledPolygon() const {
     case FillMethod::Vertical:
       if (fillOrigin_ == 1) return {{0, 1 - f}, {1, 1 - f}, {1, 1}, {0, 1}};
       return {{0, 0}, {1, 0}, {1, f}, {0, f}};
-    default:
-      break;
+    default: break;
   }
   // Radial: a centre, the direction the sweep starts from, and how far a full sweep goes.
   glm::vec2 centre{0.5f, 0.5f};
@@ -333,7 +332,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
     if (piece.empty()) return;
     if (!runs.empty()) {
       TextRun& last = runs.back();
-      if (last.color == style.color && last.bold == style.bold && last.italic == style.italic && last.size == style.size) {
+      if (last.color == style.color && last.bold == style.bold && last.italic == style.italic &&
+          last.size == style.size) {
         last.text.append(piece);
         return;
       }
@@ -341,7 +341,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
     runs.push_back({std::string(piece), style.color, style.bold, style.italic, style.size});
   };
   auto unquote = [](std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+      return v.substr(1, v.size() - 2);
     return v;
   };
   std::size_t i = 0;
@@ -362,10 +363,14 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
     if (!tag.empty() && tag.front() == '/') {
       const std::string_view name = tag.substr(1);
       std::optional<Tag> kind;
-      if (name == "color") kind = Tag::Colour;
-      else if (name == "b") kind = Tag::Bold;
-      else if (name == "i") kind = Tag::Italic;
-      else if (name == "size") kind = Tag::Size;
+      if (name == "color")
+        kind = Tag::Colour;
+      else if (name == "b")
+        kind = Tag::Bold;
+      else if (name == "i")
+        kind = Tag::Italic;
+      else if (name == "size")
+        kind = Tag::Size;
       if (kind && !open.empty() && open.back().tag == *kind) {
         style = open.back().before;
         open.pop_back();
@@ -385,11 +390,9 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
     } else if (tag.starts_with("size=")) {
       std::string_view v = unquote(tag.substr(5));
       if (v.ends_with("px")) v.remove_suffix(2);
-      int size = 0;
-      const auto r = std::from_chars(v.data(), v.data() + v.size(), size);
-      if (r.ec == std::errc() && r.ptr == v.data() + v.size() && size > 0) {
+      if (const auto size = ParseInt<int>(v); size && *size > 0) {
         open.push_back({Tag::Size, style});
-        style.size = size;
+        style.size = *size;
         known = true;
       }
     }
@@ -428,7 +431,6 @@ std::string TextBase::plainText() const {
 }
 
 // ---- rectangles ------------------------------------------------------------------------------
-
 
 template <bool Full>
 void PlaceUnder(const WalkState& parent, const Transform& t, WalkState& out) {
@@ -471,7 +473,8 @@ void PlaceUnder(const WalkState& parent, const Transform& t, WalkState& out) {
       for (int row = 0; row < kRows; ++row) w[col][row] = p[0][row] * c0 + p[1][row] * c1 + p[2][row] * c2;
     }
   }
-  for (int row = 0; row < kRows; ++row) w[3][row] = p[0][row] * pos.x + p[1][row] * pos.y + p[2][row] * pos.z + p[3][row];
+  for (int row = 0; row < kRows; ++row)
+    w[3][row] = p[0][row] * pos.x + p[1][row] * pos.y + p[2][row] * pos.z + p[3][row];
 }
 template void PlaceUnder<true>(const WalkState&, const Transform&, WalkState&);
 template void PlaceUnder<false>(const WalkState&, const Transform&, WalkState&);
@@ -494,7 +497,6 @@ UIBehaviour* AsInterface(Component* c) {
   }
   return slot.offset < 0 ? nullptr : reinterpret_cast<UIBehaviour*>(reinterpret_cast<char*>(c) + slot.offset);
 }
-
 
 glm::vec2 RectTransformUtility::CanvasCentre(const RectTransform& rect) {
   Canvas::ForceUpdateCanvases();
@@ -554,7 +556,8 @@ bool ReadObject(GameObject& go, bool isStart, WalkNode& node, WalkState& s) {
         if (!ui->enabled()) break;
         const Rect& r = s.rect;
         glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        const glm::vec2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+        const glm::vec2 corners[4] = {
+            {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
         for (glm::vec2 p : corners) {
           const glm::vec2 w(s.world * glm::vec4(p, 0.0f, 1.0f));
           lo = glm::min(lo, w);
@@ -573,14 +576,15 @@ bool ReadObject(GameObject& go, bool isStart, WalkNode& node, WalkState& s) {
         break;
       case UIBehaviour::Kind::Effect:
         if (!ui->enabled()) break;
-        if (auto* grey = dynamic_cast<const UIGreyscale*>(ui)) node.greyscale = grey;
-        else if (auto* shine = dynamic_cast<const UIShine*>(ui)) node.shine = shine;
+        if (auto* grey = dynamic_cast<const UIGreyscale*>(ui))
+          node.greyscale = grey;
+        else if (auto* shine = dynamic_cast<const UIShine*>(ui))
+          node.shine = shine;
         break;
       case UIBehaviour::Kind::Control:
         if (node.selectable == nullptr && ui->enabled()) node.selectable = static_cast<Selectable*>(ui);
         break;
-      case UIBehaviour::Kind::Other:
-        break;
+      case UIBehaviour::Kind::Other: break;
     }
   }
   return true;
@@ -673,8 +677,10 @@ void CollectDrawList(std::vector<DrawItem>& out) {
       item.sortingOrder = s.sortingOrder;
       if (node.selectable != nullptr) {
         // A control usually shows its state on its own object's graphic.
-        if (node.selectable->targetGraphic() == node.graphic) item.tint = node.selectable->tintColor();
-        else controls.push_back(node.selectable);
+        if (node.selectable->targetGraphic() == node.graphic)
+          item.tint = node.selectable->tintColor();
+        else
+          controls.push_back(node.selectable);
       }
       out.push_back(item);
       return true;

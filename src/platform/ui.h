@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/resource_field.h"
 #include "platform/sprite.h"
 #include "platform/transform.h"
@@ -71,7 +71,9 @@ class UIBehaviour : public Component {
   explicit UIBehaviour(Kind kind = Kind::Other) : kind_(kind) {}
   // A base class's field as a field of T, for field lists of derived types.
   template <typename T, typename V, typename B>
-  static V T::*Member(V B::*member) { return member; }
+  static V T::*Member(V B::*member) {
+    return member;
+  }
   // Interface objects lay their rectangle out against their parent's.
   void Awake() override;
 
@@ -246,9 +248,15 @@ class Image final : public Graphic {
 };
 
 enum class TextAnchor {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-  LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+  UpperLeft = 0,
+  UpperCenter = 1,
+  UpperRight = 2,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5,
+  LowerLeft = 6,
+  LowerCenter = 7,
+  LowerRight = 8,
 };
 
 // A stretch of text in one style, as a renderer draws it.
@@ -366,15 +374,15 @@ class UIShine;
 // One graphic to draw, with everything the walk worked out for it.
 struct DrawItem {
   const Graphic* graphic = nullptr;
-  glm::mat4 localToWorld{1.0f};  // the graphic's object
-  Rect rect;                     // local rectangle (origin at the pivot)
-  float alpha = 1;               // transparency groups x colour alpha x renderer alpha
-  Color tint{1.0f};              // a control's state colour to multiply in (ui_controls.h)
-  bool clipped = false;          // under a RectMask2D: draw only inside `clip`
-  Rect clip;                     // world rectangle
-  float greyscale = 0;           // from a UIGreyscale on the object
+  glm::mat4 localToWorld{1.0f};    // the graphic's object
+  Rect rect;                       // local rectangle (origin at the pivot)
+  float alpha = 1;                 // transparency groups x colour alpha x renderer alpha
+  Color tint{1.0f};                // a control's state colour to multiply in (ui_controls.h)
+  bool clipped = false;            // under a RectMask2D: draw only inside `clip`
+  Rect clip;                       // world rectangle
+  float greyscale = 0;             // from a UIGreyscale on the object
   const UIShine* shine = nullptr;  // a UIShine on the object, if any
-  int sortingOrder = 0;          // of the canvas drawn in
+  int sortingOrder = 0;            // of the canvas drawn in
 };
 
 // Everything visible on the canvases, in drawing order (back to front). Places root canvases first.

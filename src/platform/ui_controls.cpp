@@ -9,9 +9,7 @@ namespace engine {
 
 // ---- Selectable ------------------------------------------------------------------------------
 
-bool Selectable::IsInteractable() const {
-  return interactable_ && CanvasGroup::EffectOn(gameObject()).interactable;
-}
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::EffectOn(gameObject()).interactable; }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
@@ -258,7 +256,10 @@ void ScrollSnapList::Refresh() {
     const float offset = (static_cast<float>(i) - position_) * cellSpacing_;
     glm::vec2 at = t.anchoredPosition();
     // Later cells lie to the right, or further down.
-    if (axis_ == Axis::Horizontal) at.x = offset; else at.y = -offset;
+    if (axis_ == Axis::Horizontal)
+      at.x = offset;
+    else
+      at.y = -offset;
     t.anchoredPosition(at);
     ++i;
   }
@@ -276,7 +277,8 @@ void ScrollSnapList::OnDrag(PointerEventData& eventData) {
   const float moved = AxisValue(eventData.position - eventData.pressPosition) / cellSpacing_;
   // Dragging left (or up) brings later cells to the middle.
   const float n = static_cast<float>(cellCount());
-  position_ = std::clamp(axis_ == Axis::Horizontal ? dragStartPosition_ - moved : dragStartPosition_ + moved, -0.5f, n - 0.5f);
+  position_ =
+      std::clamp(axis_ == Axis::Horizontal ? dragStartPosition_ - moved : dragStartPosition_ + moved, -0.5f, n - 0.5f);
   Refresh();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/ui_layout.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "platform/ui_service.h"
+#include "platform/internal/ui_service.h"
 
 namespace engine {
 
@@ -157,7 +159,8 @@ void LayoutGroup::Signature(std::vector<double>& out) const {
     out.push_back(size.x);
     out.push_back(size.y);
     if (LayoutElement* e = ElementOf(*child)) {
-      out.insert(out.end(), {e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth, e->flexibleHeight});
+      out.insert(out.end(), {e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth,
+                             e->flexibleHeight});
     }
     if (LayoutGroup* g = GroupOf(*child)) {
       out.push_back(g->PreferredSize(0));
@@ -238,7 +241,8 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(int axis, const std::vector<R
     }
   }
   // Short of room: sizes shrink from preferred towards their minimum.
-  const float lerp = totalMin != totalPreferred ? std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f) : 0.0f;
+  const float lerp =
+      totalMin != totalPreferred ? std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f) : 0.0f;
   for (std::size_t i = 0; i < children.size(); ++i) {
     const ChildSizes& s = sizes[i];
     const float childSize = s.min + (s.preferred - s.min) * lerp + s.flexible * perFlexible;
@@ -299,13 +303,19 @@ float GridLayoutGroup::PreferredSize(int axis) const {
   auto ceilDiv = [](int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; };
   int cells = 0;
   if (axis == 0) {
-    if (constraint_ == Constraint::FixedColumnCount) cells = constraintCount_;
-    else if (constraint_ == Constraint::FixedRowCount) cells = ceilDiv(n, constraintCount_);
-    else cells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    if (constraint_ == Constraint::FixedColumnCount)
+      cells = constraintCount_;
+    else if (constraint_ == Constraint::FixedRowCount)
+      cells = ceilDiv(n, constraintCount_);
+    else
+      cells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
   } else {
-    if (constraint_ == Constraint::FixedColumnCount) cells = ceilDiv(n, constraintCount_);
-    else if (constraint_ == Constraint::FixedRowCount) cells = constraintCount_;
-    else cells = ceilDiv(n, std::max(1, GridSize(n).x));
+    if (constraint_ == Constraint::FixedColumnCount)
+      cells = ceilDiv(n, constraintCount_);
+    else if (constraint_ == Constraint::FixedRowCount)
+      cells = constraintCount_;
+    else
+      cells = ceilDiv(n, std::max(1, GridSize(n).x));
   }
   const float pad = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
   if (cells <= 0) return pad;
@@ -327,8 +337,10 @@ void GridLayoutGroup::SetLayout() {
     int y = startAxis_ == Axis::Horizontal ? i / perLine : i % perLine;
     if (corner % 2 == 1) x = grid.x - 1 - x;
     if (corner / 2 == 1) y = grid.y - 1 - y;
-    SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x), cellSize_.x);
-    SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y), cellSize_.y);
+    SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 0,
+                      start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x), cellSize_.x);
+    SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 1,
+                      start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y), cellSize_.y);
   }
 }
 

@@ -34,9 +34,15 @@ void WriteField(nlohmann::json& j, const RectOffset& v, const FieldContext&);
 class LayoutGroup : public UIBehaviour {
  public:
   const RectOffset& padding() const { return padding_; }
-  void padding(RectOffset value) { padding_ = value; SetDirty(); }
+  void padding(RectOffset value) {
+    padding_ = value;
+    SetDirty();
+  }
   TextAnchor childAlignment() const { return childAlignment_; }
-  void childAlignment(TextAnchor value) { childAlignment_ = value; SetDirty(); }
+  void childAlignment(TextAnchor value) {
+    childAlignment_ = value;
+    SetDirty();
+  }
 
   // The size the group needs for its children, padding included (0 = x, 1 = y).
   virtual float PreferredSize(int axis) const = 0;
@@ -55,7 +61,8 @@ class LayoutGroup : public UIBehaviour {
   void OnDisable() override;
   template <typename T>
   static void DescribeLayout(FieldList<T>& f) {
-    f.Field("padding", Member<T>(&LayoutGroup::padding_)).Field("childAlignment", Member<T>(&LayoutGroup::childAlignment_));
+    f.Field("padding", Member<T>(&LayoutGroup::padding_))
+        .Field("childAlignment", Member<T>(&LayoutGroup::childAlignment_));
   }
   // Where a block of `size` (without padding) starts along an axis, from the left or the top.
   float StartOffset(int axis, float size) const;
@@ -78,19 +85,37 @@ class LayoutGroup : public UIBehaviour {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float spacing() const { return spacing_; }
-  void spacing(float value) { spacing_ = value; SetDirty(); }
+  void spacing(float value) {
+    spacing_ = value;
+    SetDirty();
+  }
   // Stretch the children's slots over spare space (sized children grow; others are spread out).
   bool childForceExpandWidth() const { return childForceExpandWidth_; }
-  void childForceExpandWidth(bool value) { childForceExpandWidth_ = value; SetDirty(); }
+  void childForceExpandWidth(bool value) {
+    childForceExpandWidth_ = value;
+    SetDirty();
+  }
   bool childForceExpandHeight() const { return childForceExpandHeight_; }
-  void childForceExpandHeight(bool value) { childForceExpandHeight_ = value; SetDirty(); }
+  void childForceExpandHeight(bool value) {
+    childForceExpandHeight_ = value;
+    SetDirty();
+  }
   // Set the children's sizes (otherwise only their positions).
   bool childControlWidth() const { return childControlWidth_; }
-  void childControlWidth(bool value) { childControlWidth_ = value; SetDirty(); }
+  void childControlWidth(bool value) {
+    childControlWidth_ = value;
+    SetDirty();
+  }
   bool childControlHeight() const { return childControlHeight_; }
-  void childControlHeight(bool value) { childControlHeight_ = value; SetDirty(); }
+  void childControlHeight(bool value) {
+    childControlHeight_ = value;
+    SetDirty();
+  }
   bool reverseArrangement() const { return reverseArrangement_; }
-  void reverseArrangement(bool value) { reverseArrangement_ = value; SetDirty(); }
+  void reverseArrangement(bool value) {
+    reverseArrangement_ = value;
+    SetDirty();
+  }
 
   float PreferredSize(int axis) const override;
   void SetLayout() override;
@@ -144,17 +169,35 @@ class GridLayoutGroup final : public LayoutGroup {
   std::string_view TypeName() const override { return "GridLayoutGroup"; }
 
   glm::vec2 cellSize() const { return cellSize_; }
-  void cellSize(glm::vec2 value) { cellSize_ = value; SetDirty(); }
+  void cellSize(glm::vec2 value) {
+    cellSize_ = value;
+    SetDirty();
+  }
   glm::vec2 spacing() const { return spacing_; }
-  void spacing(glm::vec2 value) { spacing_ = value; SetDirty(); }
+  void spacing(glm::vec2 value) {
+    spacing_ = value;
+    SetDirty();
+  }
   Corner startCorner() const { return startCorner_; }
-  void startCorner(Corner value) { startCorner_ = value; SetDirty(); }
+  void startCorner(Corner value) {
+    startCorner_ = value;
+    SetDirty();
+  }
   Axis startAxis() const { return startAxis_; }
-  void startAxis(Axis value) { startAxis_ = value; SetDirty(); }
+  void startAxis(Axis value) {
+    startAxis_ = value;
+    SetDirty();
+  }
   Constraint constraint() const { return constraint_; }
-  void constraint(Constraint value) { constraint_ = value; SetDirty(); }
+  void constraint(Constraint value) {
+    constraint_ = value;
+    SetDirty();
+  }
   int constraintCount() const { return constraintCount_; }
-  void constraintCount(int value) { constraintCount_ = value < 1 ? 1 : value; SetDirty(); }
+  void constraintCount(int value) {
+    constraintCount_ = value < 1 ? 1 : value;
+    SetDirty();
+  }
 
   // Columns and rows for `count` children in the current rectangle.
   glm::ivec2 GridSize(int count) const;

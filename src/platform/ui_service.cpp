@@ -1,4 +1,4 @@
-#include "platform/ui_service.h"
+#include "platform/internal/ui_service.h"
 
 #include <utility>
 

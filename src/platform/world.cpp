@@ -1,4 +1,4 @@
-#include "platform/world.h"
+#include "platform/internal/world.h"
 
 #include <algorithm>
 
@@ -451,6 +451,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   }
   return LoadSceneAsync(names[static_cast<std::size_t>(buildIndex)]);
 }
+
+bool SceneManager::LoadSceneNow(std::string_view name) { return World::Current().LoadSceneNow(std::string(name)); }
 
 Scene& SceneManager::GetActiveScene() { return World::Current().ActiveScene(); }
 

@@ -4,8 +4,8 @@
 #include "ui/base_text.h"
 
 int AwardPanel::RowOf(const std::string& name) {
-  if (name.rfind("Award1", 0) == 0) return 0;
-  if (name.rfind("Award2", 0) == 0) return 1;
+  if (name.starts_with("Award1")) return 0;
+  if (name.starts_with("Award2")) return 1;
   return -1;
 }
 

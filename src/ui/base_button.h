@@ -4,7 +4,7 @@
 
 #include "platform/action.h"
 #include "platform/event_system.h"
-#include "platform/prefab.h"
+#include "platform/fields.h"
 #include "platform/transform.h"
 #include "platform/ui_controls.h"
 

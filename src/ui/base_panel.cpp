@@ -9,12 +9,6 @@
 
 namespace {
 
-bool EndsWith(const std::string& name, std::string_view end) {
-  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
-
-bool StartsWith(const std::string& name, std::string_view start) { return name.rfind(start, 0) == 0; }
-
 template <typename T>
 T* Take(engine::GameObject& go) {
   if (T* found = go.GetComponent<T>()) return found;
@@ -45,11 +39,11 @@ void BasePanel::FindChild() {
     engine::GameObject* go = ref.Get();
     if (go == nullptr) continue;
     const std::string name = go->name();
-    if (EndsWith(name, "Text")) TextSetString(name, Take<BaseText>(*go));
-    if (EndsWith(name, "Button")) ButtonBindAction(name, Take<BaseButton>(*go));
-    if (EndsWith(name, "Icon")) IconSetting(name, Take<engine::Image>(*go));
-    if (EndsWith(name, "Image")) ImageSetting(name, Take<engine::Image>(*go));
-    if (EndsWith(name, "Toggle")) ToggleSetting(name, Take<BaseToggle>(*go));
+    if (name.ends_with("Text")) TextSetString(name, Take<BaseText>(*go));
+    if (name.ends_with("Button")) ButtonBindAction(name, Take<BaseButton>(*go));
+    if (name.ends_with("Icon")) IconSetting(name, Take<engine::Image>(*go));
+    if (name.ends_with("Image")) ImageSetting(name, Take<engine::Image>(*go));
+    if (name.ends_with("Toggle")) ToggleSetting(name, Take<BaseToggle>(*go));
   }
 }
 
@@ -60,8 +54,10 @@ void BasePanel::TextSetString(const std::string&, BaseText*) {}
 
 void BasePanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
   if (btn == nullptr) return;
-  if (StartsWith(name, "Exit")) btn->OnClickAdd(engine::Callback<>::Bind(static_cast<BasePanel*>(this), &BasePanel::PushPanel));
-  if (StartsWith(name, "Leave")) btn->OnClickAdd(engine::Callback<>::Bind(static_cast<BasePanel*>(this), &BasePanel::HidePanel));
+  if (name.starts_with("Exit"))
+    btn->OnClickAdd(engine::Callback<>::Bind(static_cast<BasePanel*>(this), &BasePanel::PushPanel));
+  if (name.starts_with("Leave"))
+    btn->OnClickAdd(engine::Callback<>::Bind(static_cast<BasePanel*>(this), &BasePanel::HidePanel));
 }
 
 void BasePanel::HidePanel() { gameObject().SetActive(false); }

@@ -58,13 +58,11 @@ void BaseText::SetNumText(int64_t oldNum, int64_t targetNum, const std::string& 
 
   // The roll belongs to no target: a later roll does not stop it, and the label may go first.
   engine::Ref<BaseText> self(this);
-  engine::Tweens::Float(static_cast<float>(oldNum), static_cast<float>(targetNum), 0.5f,
-                        [self, front](float step) {
-                          if (BaseText* t = self.Get()) t->SetText(front + GeneralNumber(std::floor(step)));
-                        })
-      .OnComplete([self, targetNum] {
-        if (BaseText* t = self.Get()) t->numText = targetNum;
-      });
+  engine::Tweens::Float(static_cast<float>(oldNum), static_cast<float>(targetNum), 0.5f, [self, front](float step) {
+    if (BaseText* t = self.Get()) t->SetText(front + GeneralNumber(std::floor(step)));
+  }).OnComplete([self, targetNum] {
+    if (BaseText* t = self.Get()) t->numText = targetNum;
+  });
 }
 
 namespace {

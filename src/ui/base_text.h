@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/ui.h"
 
 class BaseText : public engine::Component {

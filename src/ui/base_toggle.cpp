@@ -10,7 +10,8 @@ void BaseToggle::Awake() {
 
 void BaseToggle::Start() {
   BingAction();
-  if (engine::Toggle* t = toggle()) t->onValueChanged.Add(engine::Callback<bool>::Bind(this, &BaseToggle::OnToggleChangeFunc));
+  if (engine::Toggle* t = toggle())
+    t->onValueChanged.Add(engine::Callback<bool>::Bind(this, &BaseToggle::OnToggleChangeFunc));
 }
 
 bool BaseToggle::IsOn() const {

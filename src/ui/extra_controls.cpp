@@ -102,9 +102,11 @@ void SetActiveButton::Start() {
 void SetActiveButton::BindAction() {
   BaseButton::BindAction();
   if (Yes) {
-    OnClickAdd(engine::Callback<>::Bind(this, static_cast<void (SetActiveButton::*)()>(&SetActiveButton::SetObjActiveTrue)));
+    OnClickAdd(
+        engine::Callback<>::Bind(this, static_cast<void (SetActiveButton::*)()>(&SetActiveButton::SetObjActiveTrue)));
   } else {
-    OnClickAdd(engine::Callback<>::Bind(this, static_cast<void (SetActiveButton::*)()>(&SetActiveButton::SetObjActiveFalse)));
+    OnClickAdd(
+        engine::Callback<>::Bind(this, static_cast<void (SetActiveButton::*)()>(&SetActiveButton::SetObjActiveFalse)));
   }
 }
 
@@ -188,9 +190,7 @@ std::vector<engine::Toggle*> ToggleGroupPro::ActiveToggles() {
   return on;
 }
 
-void ToggleGroupPro::Awake() {
-  OptionsNumber = std::min(OptionsNumber, static_cast<int32_t>(Toggles().size()));
-}
+void ToggleGroupPro::Awake() { OptionsNumber = std::min(OptionsNumber, static_cast<int32_t>(Toggles().size())); }
 
 void ToggleGroupPro::Start() {
   for (engine::Toggle* t : Toggles())

@@ -10,7 +10,7 @@
 
 #include "platform/action.h"
 #include "platform/event_system.h"
-#include "platform/prefab.h"
+#include "platform/fields.h"
 #include "platform/ui.h"
 #include "platform/ui_controls.h"
 #include "ui/base_button.h"
@@ -84,7 +84,9 @@ class Develop {
 
 class ToggleGroupPro : public engine::Component {
  public:
-  static void Describe(engine::FieldList<ToggleGroupPro>& f) { f.Field("OptionsNumber", &ToggleGroupPro::OptionsNumber); }
+  static void Describe(engine::FieldList<ToggleGroupPro>& f) {
+    f.Field("OptionsNumber", &ToggleGroupPro::OptionsNumber);
+  }
   std::string_view TypeName() const override { return "ToggleGroupPro"; }
 
   // How many toggles may be on at once.

@@ -22,9 +22,11 @@ void Shake::NewMethod(int ShakeNum, float RotateTime) {
   }
   engine::Ref<Shake> self(this);
   engine::Tween wobble = engine::Tweens::Sequence();
-  wobble.Append(Rotate(t, 0, 0, 15, RotateTime)).Append(Rotate(t, 0, 0, -15, RotateTime)).AppendCallback([self, ShakeNum, RotateTime] {
-    if (Shake* s = self.Get()) s->NewMethod(ShakeNum - 1, RotateTime);
-  });
+  wobble.Append(Rotate(t, 0, 0, 15, RotateTime))
+      .Append(Rotate(t, 0, 0, -15, RotateTime))
+      .AppendCallback([self, ShakeNum, RotateTime] {
+        if (Shake* s = self.Get()) s->NewMethod(ShakeNum - 1, RotateTime);
+      });
 }
 
 // ---- ShakeController ---------------------------------------------------------------------------

@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sequence.h"
 #include "platform/tween.h"
 #include "platform/ui.h"

@@ -1,8 +1,8 @@
 #include "ui/panel.h"
+#include "ui/canvas_layers.h"
 
 #include <algorithm>
 
-#include "core/game_manager.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -92,7 +92,7 @@ engine::GameObject* Panel::ShowPanel(engine::RectTransform* parent, PanelType pa
 }
 
 TipPanel* Panel::ShowTip(const std::string& tip) {
-  engine::RectTransform* canvas = CanvasOrWarn(GameManager::Instance()->OverCanvas(), "OverCanvas");
+  engine::RectTransform* canvas = CanvasOrWarn(CanvasLayers::OverCanvas(), "OverCanvas");
   engine::RectTransform* rect = Show(canvas, std::string(tipPanelPath));
   if (rect == nullptr) return nullptr;
   TipPanel* panel = rect->gameObject().GetComponent<TipPanel>();
@@ -106,7 +106,7 @@ TipPanel* Panel::ShowTip(const std::string& tip) {
 }
 
 engine::GameObject* Panel::ShowAward(AwardType award, int32_t num) {
-  engine::RectTransform* canvas = CanvasOrWarn(GameManager::Instance()->PopCanvas(), "PopCanvas");
+  engine::RectTransform* canvas = CanvasOrWarn(CanvasLayers::PopCanvas(), "PopCanvas");
   engine::GameObject* go = ShowPanel(canvas, std::string(awardPanelPath), 1, glm::vec3(kAwardScale));
   if (go == nullptr) return nullptr;
   if (auto* panel = go->GetComponent<AwardPanel>()) panel->SetAward(award, num, AwardType::None, 0);
@@ -114,7 +114,7 @@ engine::GameObject* Panel::ShowAward(AwardType award, int32_t num) {
 }
 
 engine::GameObject* Panel::ShowAward(AwardType award, int32_t num, AwardType award2, int32_t num2) {
-  engine::RectTransform* canvas = CanvasOrWarn(GameManager::Instance()->PopCanvas(), "PopCanvas");
+  engine::RectTransform* canvas = CanvasOrWarn(CanvasLayers::PopCanvas(), "PopCanvas");
   engine::RectTransform* rect = Show(canvas, std::string(awardPanelPath));
   if (rect == nullptr) return nullptr;
   engine::GameObject& go = rect->gameObject();

@@ -10,8 +10,8 @@ using Marrowfield::AudioManager;
 
 void PlayerInfoPanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
   BasePanel::ButtonBindAction(name, btn);
-  if (name.rfind("GameExit", 0) == 0) btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::GameExit));
-  if (name.rfind("ExitFight", 0) == 0) btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::ExitFight));
+  if (name.starts_with("GameExit")) btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::GameExit));
+  if (name.starts_with("ExitFight")) btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::ExitFight));
 }
 
 void PlayerInfoPanel::ExitFight() {
@@ -35,13 +35,13 @@ void ShowSwitch(BaseToggle& toggle, bool value) {
 
 void PlayerInfoPanel::ToggleSetting(const std::string& name, BaseToggle* toggle) {
   if (toggle == nullptr) return;
-  if (name.rfind(MusicKey, 0) == 0) {
+  if (name.starts_with(MusicKey)) {
     toggle->ToggleActionAdd(engine::Callback<bool>::Bind(this, &PlayerInfoPanel::MusicToggle));
     ShowSwitch(*toggle, AudioManager::GetMusicSet());
-  } else if (name.rfind(AudioKey, 0) == 0) {
+  } else if (name.starts_with(AudioKey)) {
     toggle->ToggleActionAdd(engine::Callback<bool>::Bind(this, &PlayerInfoPanel::AudioToggle));
     ShowSwitch(*toggle, AudioManager::GetAudioSet());
-  } else if (name.rfind(VibrateKey, 0) == 0) {
+  } else if (name.starts_with(VibrateKey)) {
     toggle->ToggleActionAdd(engine::Callback<bool>::Bind(this, &PlayerInfoPanel::VibrateToggle));
     ShowSwitch(*toggle, AudioManager::GetVibrateSet());
   }

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/transform.h"
+
+namespace engine {
+class Prefab;
+}  // namespace engine
 
 class ShowGo {
  public:

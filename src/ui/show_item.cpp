@@ -1,7 +1,8 @@
 #include "ui/show_item.h"
 
-#include "kitchen/img_manager.h"
 #include "platform/log.h"
+#include "platform/prefab.h"
+#include "ui/img_manager.h"
 #include "util/extension.h"
 
 std::string EnumName(ShowItem::AwardData::AwardLevel level) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 

@@ -30,7 +30,7 @@ void TipPanel::Leave() {
 }
 
 void TipPanel::TextSetString(const std::string& name, BaseText* btx) {
-  if (name.rfind("Tip", 0) != 0) return;
+  if (!name.starts_with("Tip")) return;
   TipText = btx;
   if (!tips.empty()) {
     engine::Log::Info(tips);

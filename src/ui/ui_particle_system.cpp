@@ -80,7 +80,8 @@ void UIParticleSystem::Update() {
 void UIParticleSystem::Fly(float dt) {
   engine::ParticleSystem* system = par.Get();
   if (system == nullptr) return;
-  if (arrPar.size() < static_cast<std::size_t>(system->particleCount())) arrPar.resize(static_cast<std::size_t>(system->particleCount()));
+  if (arrPar.size() < static_cast<std::size_t>(system->particleCount()))
+    arrPar.resize(static_cast<std::size_t>(system->particleCount()));
   arrCount = system->GetParticles(arrPar);
   if (arrCount == 0) {
     isActive = false;

@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/action.h"
+#include "platform/fields.h"
 #include "platform/object.h"
 #include "platform/particles.h"
-#include "platform/prefab.h"
 
 class UIParticleSystem : public engine::Component {
  public:
@@ -20,10 +20,10 @@ class UIParticleSystem : public engine::Component {
   engine::Ref<engine::ParticleSystem> par;
   std::vector<engine::Particle> arrPar;
   int arrCount = 0;
-  float speed = 0.1f;      // base flight speed, units per second
-  float delayTime = 1;     // seconds from Play to the flight
+  float speed = 0.1f;   // base flight speed, units per second
+  float delayTime = 1;  // seconds from Play to the flight
   float originEmissionRate = 0;
-  bool isActive = false;   // flying
+  bool isActive = false;  // flying
   glm::vec3 pos{0.0f};
   float speedAdd = 0;
   float speedAddDelta = 2;  // gain of flight speed per second

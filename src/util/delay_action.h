@@ -6,9 +6,9 @@
 #include <functional>
 #include <type_traits>
 
-#include "core/singleton.h"
 #include "platform/log.h"
 #include "platform/sequence.h"
+#include "util/singleton.h"
 
 namespace Marrowfield {
 

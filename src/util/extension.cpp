@@ -36,7 +36,8 @@ bool Extension::LookAtPro(engine::Transform& transform, glm::vec3 target, float 
   if (glm::length(direction) <= 0.0f) return false;
   // Looking along +z with +y up, as the world's cameras and figures do.
   const glm::vec3 forward = glm::normalize(direction);
-  const glm::vec3 up = std::abs(glm::dot(forward, glm::vec3(0, 1, 0))) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::vec3 up =
+      std::abs(glm::dot(forward, glm::vec3(0, 1, 0))) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::quat wanted = glm::quatLookAtLH(forward, up);
   const float t = std::clamp(engine::Time::deltaTime() * rotationSpeed, 0.0f, 1.0f);
   const glm::quat now = glm::slerp(transform.rotation(), wanted, t);
@@ -59,7 +60,8 @@ glm::vec3 Extension::Calculate_CenterPoint(const std::vector<engine::Transform*>
   return {sum.x / static_cast<float>(n), 1.0f, sum.z / static_cast<float>(n)};
 }
 
-void Extension::AlignParentToChildrenCenter(engine::Transform& transform, const std::vector<engine::Transform*>& childs) {
+void Extension::AlignParentToChildrenCenter(engine::Transform& transform,
+                                            const std::vector<engine::Transform*>& childs) {
   const glm::vec3 c = Calculate_CenterPoint(childs);
   const glm::vec3 parentPosition = transform.position();
   for (engine::Transform* child : childs)

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefab.h"
 #include "platform/transform.h"
 #include "util/delay_action.h"
 

@@ -10,7 +10,10 @@
 #include <unordered_map>
 
 #include "platform/object.h"
-#include "platform/prefab.h"
+
+namespace engine {
+class Prefab;
+}  // namespace engine
 
 namespace ObjPool {
 

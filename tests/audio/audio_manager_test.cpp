@@ -6,6 +6,8 @@
 #include "audio/audio_play.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/internal/world.h"
+#include "platform/prefab.h"
 #include "platform/transform.h"
 #include "sound_files.h"
 #include "support/test_engine.h"
@@ -306,7 +308,7 @@ TEST(AudioManagerBare, AManagerOutsideAnySceneMakesItsOwnMusicPlayerAndPlaysNoth
 }
 
 TEST(AudioManagerShipped, TheMainSceneWiresEveryClipTheTemplateAndTheListener) {
-  TestEngine t({.assetsDir = testing_support::ShippedAssets()});
+  TestEngine t(testing_support::ShippedSetup());
   ASSERT_TRUE(t->world().LoadSceneNow("MainScene"));
   AudioManager* m = AudioManager::Instance();
   EXPECT_EQ(m->gameObject().name(), "AudioManager");

@@ -3,6 +3,7 @@
 
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/prefab.h"
 #include "platform/resource_field.h"
 #include "platform/transform.h"
 #include "sound_files.h"

@@ -8,7 +8,6 @@
 #include "core/player_data.h"
 #include "support/test_engine.h"
 
-using testing_support::ShippedAssets;
 using testing_support::TestEngine;
 
 namespace {
@@ -17,16 +16,14 @@ class ShippedData : public testing::Test {
  protected:
   void SetUp() override {
     cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-    cfg->Init();
+    cfg->Init(PlayerData::StartingSkills());
     ASSERT_TRUE(cfg->DataOk());
   }
-  TestEngine t{{.assetsDir = ShippedAssets()}};
+  TestEngine t{testing_support::ShippedSetup()};
   CfgManager* cfg = nullptr;
 };
 
-int32_t Hit(int32_t attack, int32_t percent, int32_t defense) {
-  return std::max(1, attack * percent / 100 - defense);
-}
+int32_t Hit(int32_t attack, int32_t percent, int32_t defense) { return std::max(1, attack * percent / 100 - defense); }
 
 }  // namespace
 
@@ -45,13 +42,16 @@ TEST_F(ShippedData, ANewPlayerWinsTheFirstFightWhateverTheDraws) {
   for (const auto& monster : *lineUp) {
     int32_t weakest = INT32_MAX;
     for (const SkillData& s : options)
-      weakest = std::min(weakest, Hit(player->AttackNum, cfg->GetLevelPercentage(s.SkillID, s.SkillLevel), monster->Defense));
+      weakest =
+          std::min(weakest, Hit(player->AttackNum, cfg->GetLevelPercentage(s.SkillID, s.SkillLevel), monster->Defense));
     playerTurns += (monster->heath + weakest - 1) / weakest;
-    int32_t strongest = Hit(monster->AttackNum, cfg->GetLevelPercentage(monster->NormalAttack->SkillID,
-                                                                        monster->NormalAttack->SkillLevel), player->Defense);
+    int32_t strongest = Hit(monster->AttackNum,
+                            cfg->GetLevelPercentage(monster->NormalAttack->SkillID, monster->NormalAttack->SkillLevel),
+                            player->Defense);
     for (const SkillData& s : monster->skills) {
       EXPECT_NE(s.SkillType, SkillType::Control) << "a control skill would cost the new player turns";
-      strongest = std::max(strongest, Hit(monster->AttackNum, cfg->GetLevelPercentage(s.SkillID, s.SkillLevel), player->Defense));
+      strongest = std::max(strongest,
+                           Hit(monster->AttackNum, cfg->GetLevelPercentage(s.SkillID, s.SkillLevel), player->Defense));
     }
     // The monster acts after the player in every round before the one in which it falls.
     harm += static_cast<int64_t>(playerTurns - 1) * strongest;
@@ -67,7 +67,8 @@ TEST_F(ShippedData, TheFirstDishIsCookedFromTheFirstLevelsPrize) {
   int32_t pieces = 0;
   for (const NeedFood& need : dish->NeedFoodData) {
     pieces += need._NeedNum;
-    const bool paid = std::any_of(first->begin(), first->end(), [&](const AwardFood& a) { return a.FoodID == need.foodData.FoodID; });
+    const bool paid =
+        std::any_of(first->begin(), first->end(), [&](const AwardFood& a) { return a.FoodID == need.foodData.FoodID; });
     EXPECT_TRUE(paid) << "ingredient " << need.foodData.FoodID << " of dish 1 is not paid by ingredient level 1";
   }
   // A dish of n pieces takes n + 1 from the bag; the smallest prize of level 1 cooks it.

@@ -1,7 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "config/cfg_manager.h"
-#include "config/design_fixture.h"
+#include "support/design_fixture.h"
 #include "core/player_manager.h"
 #include "support/test_engine.h"
 
@@ -14,7 +15,7 @@ namespace {
 CfgManager* LoadedCfg(const design_fixture::Design& design, TestEngine& t) {
   design.WriteTo(t);
   auto* cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-  cfg->Init();
+  cfg->Init(PlayerData::StartingSkills());
   return cfg;
 }
 
@@ -75,7 +76,8 @@ TEST(CfgLoad, RecordsAreSharedNotCopied) {
 TEST(CfgLoad, MonsterSkillReferencesAreCompletedFromTheSkillTables) {
   TestEngine t;
   design_fixture::Design design;
-  design.monster["monsters"][0]["monsterDatas"][1]["skills"].push_back({{"SkillID", 2}, {"SkillLevel", 2}, {"Name", "狠咬"}});
+  design.monster["monsters"][0]["monsterDatas"][1]["skills"].push_back(
+      {{"SkillID", 2}, {"SkillLevel", 2}, {"Name", "狠咬"}});
   CfgManager* cfg = LoadedCfg(design, t);
   ASSERT_TRUE(cfg->DataOk()) << testing::PrintToString(ProblemLines(*cfg));
   const auto monster = *cfg->MonsterDataDic.Find(1)->Find(2);
@@ -144,9 +146,12 @@ TEST(CfgLookups, SkillDamageIsIntegerPercentOfAttack) {
   design.skillLevel["SkillDamegeDic"].push_back(design_fixture::SkillLevels(6, {{-1, 0}}));
   design.skill["skillData"].push_back(design_fixture::SkillText(6, "试探", 1, 0));
   CfgManager* cfg = LoadedCfg(design, t);
-  struct Case { int skill, level, attack, damage; };
+  struct Case {
+    int skill, level, attack, damage;
+  };
   for (const Case& c : {Case{1, 1, 37, 37}, Case{3, 1, 3, 7}, Case{2, 1, 37, 55}, Case{6, 1, 37, 0}, Case{9, 1, 37, 0}})
-    EXPECT_EQ(cfg->GetSkillDamage(c.skill, c.level, c.attack), c.damage) << "skill " << c.skill << " attack " << c.attack;
+    EXPECT_EQ(cfg->GetSkillDamage(c.skill, c.level, c.attack), c.damage)
+        << "skill " << c.skill << " attack " << c.attack;
 }
 
 TEST(CfgLookups, SkillRecordsCarryLevelCooldownAndDescription) {
@@ -172,8 +177,8 @@ TEST(CfgLookups, SkillRecordsCarryLevelCooldownAndDescription) {
   EXPECT_FALSE(cfg->GetSkillDetail(7));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "报错！技能描述字典无【7】技能"));
   // Without a description a skill still has its id, level and cool-down.
-  EXPECT_EQ(cfg->GetSkillData(SkillData(7, 1)), SkillData(7, 1, "", "", 3, InjuryType::Unknown, AttackAnimation{},
-                                                          SkillType::Normal, 0));
+  EXPECT_EQ(cfg->GetSkillData(SkillData(7, 1)),
+            SkillData(7, 1, "", "", 3, InjuryType::Unknown, AttackAnimation{}, SkillType::Normal, 0));
   EXPECT_EQ(cfg->Problems().size(), 0u) << "a skill nobody uses needs no description";
 }
 
@@ -216,7 +221,7 @@ TEST(CfgLookups, TapParametersFollowTheUpgradeLevels) {
   player.PlayerCritNumLevel(3);
   player.PlayerCritRateLevel(8);  // beyond the table
   LogCapture log;
-  const MainClickPanelData data = cfg->GetPlayerHitPowerLevel(player);
+  const MainClickPanelData data = cfg->GetPlayerHitPowerLevel(player.TapUpgradeLevels());
   MainClickPanelData expected;
   expected.clickHitNum = 12;
   expected.clickWithTime = 20.0f;
@@ -243,7 +248,9 @@ TEST(CfgLookups, PlayerFightValuesComeFromTheLevelCurves) {
 TEST(CfgTypes, TextFormsForTheLog) {
   const SkillData skill(2, 1, "快刀斩", "一刀", 2, InjuryType::Normal, AttackAnimation::Normal, SkillType::Normal, 1);
   EXPECT_EQ(skill.ToString(),
-            "技能ID:2\n技能等级1\n技能名称快刀斩\n技能描述一刀\n技能冷却2\n技能受伤动画类型Normal\n技能攻击动画类型Normal\n技能类型Normal\n");
+            "技能ID:"
+            "2\n技能等级1\n技能名称快刀斩\n技能描述一刀\n技能冷却2\n技能受伤动画类型Normal\n技能攻击动画类型Normal\n技"
+            "能类型Normal\n");
   MonsterData monster;
   monster.MonsterID = 3;
   monster.heath = 60;
@@ -251,7 +258,9 @@ TEST(CfgTypes, TextFormsForTheLog) {
   monster.Defense = 1;
   monster.skills.push_back(SkillData(5, 1));
   const std::string text = monster.ToString();
-  EXPECT_EQ(text.rfind("怪物ID:3 \n[ \n怪物生命值:60 \n怪物基础伤害:9 \n怪物基础防御:1 \n怪物普通攻击: \n怪物技能组：长度1 \n怪物技能\n【技能ID:5\n", 0), 0u) << text;
+  EXPECT_THAT(text,
+              ::testing::StartsWith("怪物ID:3 \n[ \n怪物生命值:60 \n怪物基础伤害:9 \n怪物基础防御:1 \n怪物普通攻击: "
+                                    "\n怪物技能组：长度1 \n怪物技能\n【技能ID:5\n"));
   EXPECT_TRUE(text.ends_with("】 \n] \n")) << text;
   EXPECT_EQ((AwardFood{4, 2, 5}).ToString(), "FoodID:4\nminNum:2\nmaxNum:5\n");
   EXPECT_EQ(EnumName(AttackAnimation{}), "0");

@@ -1,10 +1,11 @@
 // Broken data: every problem is reported with its file, list and row, and loading goes on so that
 // one look at the log shows everything to fix.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "config/cfg_manager.h"
-#include "config/design_fixture.h"
+#include "support/design_fixture.h"
+#include "core/player_data.h"
 #include "support/test_engine.h"
 
 using design_fixture::Design;
@@ -20,7 +21,7 @@ std::vector<std::string> Problems(const Design& design) {
   design.WriteTo(t);
   auto* cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
   engine::LogCapture log;
-  cfg->Init();
+  cfg->Init(PlayerData::StartingSkills());
   std::vector<std::string> lines;
   for (const DataProblem& p : cfg->Problems()) {
     lines.push_back(p.ToString());
@@ -50,11 +51,9 @@ TEST_P(CfgProblemLines, NameFileListRowAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Each, CfgProblemLines,
     testing::Values(
-        BrokenCase{"DuplicateDish",
-                   [](Design& d) { d.dish["FoodEnumData"].push_back(d.dish["FoodEnumData"][0]); },
+        BrokenCase{"DuplicateDish", [](Design& d) { d.dish["FoodEnumData"].push_back(d.dish["FoodEnumData"][0]); },
                    "Design/EnumData: FoodEnumData row 3: EnumID 1 occurs twice (first in row 1)"},
-        BrokenCase{"DuplicateLadderLevel",
-                   [](Design& d) { d.change["KnifeChange"][1]["Level"] = 1; },
+        BrokenCase{"DuplicateLadderLevel", [](Design& d) { d.change["KnifeChange"][1]["Level"] = 1; },
                    "Design/ChangeLevelData: KnifeChange row 2: Level 1 occurs twice (first in row 1)"},
         BrokenCase{"MissingIngredient",
                    [](Design& d) { d.dish["FoodEnumData"][1]["NeedFoodData"][1]["foodData"]["FoodID"] = 6; },
@@ -63,59 +62,47 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Design& d) { d.change["GatherChange"][0]["monsterDatas"][0]["MonsterLevel"] = 3; },
                    "Design/ChangeLevelData: GatherChange row 1: monsterDatas row 1: monster 2 has no level 3 in "
                    "Design/MonsterData"},
-        BrokenCase{"MissingMonster",
-                   [](Design& d) { d.change["KnifeChange"][0]["monsterDatas"][0]["MonsterID"] = 8; },
-                   "Design/ChangeLevelData: KnifeChange row 1: monsterDatas row 1: monster 8 is not in Design/MonsterData"},
-        BrokenCase{"UnlockOfAMissingDish",
-                   [](Design& d) { d.change["GatherChange"][0]["FoodEnumUnLockID"] = 12; },
+        BrokenCase{
+            "MissingMonster", [](Design& d) { d.change["KnifeChange"][0]["monsterDatas"][0]["MonsterID"] = 8; },
+            "Design/ChangeLevelData: KnifeChange row 1: monsterDatas row 1: monster 8 is not in Design/MonsterData"},
+        BrokenCase{"UnlockOfAMissingDish", [](Design& d) { d.change["GatherChange"][0]["FoodEnumUnLockID"] = 12; },
                    "Design/ChangeLevelData: GatherChange row 1: FoodEnumUnLockID 12 is not a dish of Design/EnumData"},
         BrokenCase{"MonsterSkillWithoutLevel",
                    [](Design& d) { d.monster["monsters"][0]["monsterDatas"][1]["skills"][0]["SkillLevel"] = 4; },
                    "Design/MonsterData: monsters row 1: monsterDatas row 2: skills: skill 5 has no level 4 in "
                    "Design/SkillLevelData"},
-        BrokenCase{"DefaultSkillWithoutDescription",
-                   [](Design& d) { d.skill["skillData"].erase(3); },
+        BrokenCase{"DefaultSkillWithoutDescription", [](Design& d) { d.skill["skillData"].erase(3); },
                    "Design/SkillData: a default skill of the player: skill 4 has no description in Design/SkillData"},
-        BrokenCase{"ZeroCookingTime",
-                   [](Design& d) { d.dish["FoodEnumData"][0]["waitTime"] = 0; },
+        BrokenCase{"ZeroCookingTime", [](Design& d) { d.dish["FoodEnumData"][0]["waitTime"] = 0; },
                    "Design/EnumData: FoodEnumData row 1: waitTime 0: a dish cooks for at least 1 second"},
-        BrokenCase{"ChanceAbove10000",
-                   [](Design& d) { d.dish["FoodEnumData"][1]["BadProb"] = 12000; },
+        BrokenCase{"ChanceAbove10000", [](Design& d) { d.dish["FoodEnumData"][1]["BadProb"] = 12000; },
                    "Design/EnumData: FoodEnumData row 2: BadProb 12000 is outside 0…10000 (chances are in 1/10000)"},
-        BrokenCase{"NegativeCutChance",
-                   [](Design& d) { d.player["GoodRate"] = -5; },
+        BrokenCase{"NegativeCutChance", [](Design& d) { d.player["GoodRate"] = -5; },
                    "Design/PlayerData: GoodRate: GoodRate -5 is outside 0…10000 (chances are in 1/10000)"},
-        BrokenCase{"AwardRangeUpsideDown",
-                   [](Design& d) { d.change["KnifeChange"][1]["Award"][1]["minNum"] = 9; },
+        BrokenCase{"AwardRangeUpsideDown", [](Design& d) { d.change["KnifeChange"][1]["Award"][1]["minNum"] = 9; },
                    "Design/ChangeLevelData: KnifeChange row 2: Award row 2: minNum 9 is above maxNum 6"},
-        BrokenCase{"LevelGap",
-                   [](Design& d) { d.player["PlayerHitPower"][2]["level"] = 4; },
+        BrokenCase{"LevelGap", [](Design& d) { d.player["PlayerHitPower"][2]["level"] = 4; },
                    "Design/PlayerData: PlayerHitPower row 3: level 4 where 3 was expected (levels run 1, 2, 3, …)"},
-        BrokenCase{"MonsterLevelGap",
-                   [](Design& d) {
-                     json extra = d.monster["monsters"][0]["monsterDatas"][1];
-                     extra["MonsterLevel"] = 4;
-                     d.monster["monsters"][0]["monsterDatas"].push_back(extra);
-                   },
-                   "Design/MonsterData: monsters row 1: monsterDatas row 3: MonsterLevel 4 where 3 was expected (levels "
-                   "run 1, 2, 3, …)"},
-        BrokenCase{"WrongType",
-                   [](Design& d) { d.food["FoodData"][1]["exp"] = "9"; },
+        BrokenCase{
+            "MonsterLevelGap",
+            [](Design& d) {
+              json extra = d.monster["monsters"][0]["monsterDatas"][1];
+              extra["MonsterLevel"] = 4;
+              d.monster["monsters"][0]["monsterDatas"].push_back(extra);
+            },
+            "Design/MonsterData: monsters row 1: monsterDatas row 3: MonsterLevel 4 where 3 was expected (levels "
+            "run 1, 2, 3, …)"},
+        BrokenCase{"WrongType", [](Design& d) { d.food["FoodData"][1]["exp"] = "9"; },
                    "Design/FoodData: FoodData row 2: exp: expected a whole number, found a text"},
-        BrokenCase{"Typo",
-                   [](Design& d) { d.dish["FoodEnumData"][0]["waittime"] = 8; },
+        BrokenCase{"Typo", [](Design& d) { d.dish["FoodEnumData"][0]["waittime"] = 8; },
                    "Design/EnumData: FoodEnumData row 1: unknown member \"waittime\""},
-        BrokenCase{"UnknownKind",
-                   [](Design& d) { d.food["FoodData"][0]["foodType"] = 5; },
+        BrokenCase{"UnknownKind", [](Design& d) { d.food["FoodData"][0]["foodType"] = 5; },
                    "Design/FoodData: FoodData row 1: foodType: 5 is not a value of this list of kinds"},
-        BrokenCase{"LevelTableDisagrees",
-                   [](Design& d) { d.levelTable[1]["Exp"] = 125; },
+        BrokenCase{"LevelTableDisagrees", [](Design& d) { d.levelTable[1]["Exp"] = 125; },
                    "Cfg/player_level_Cfg: level 2 needs 125 experience, but Design/PlayerData PlayerNeedExp says 120"},
-        BrokenCase{"MalformedLoginAward",
-                   [](Design& d) { d.awardDay[1]["Login_Award"] = "hp:3&gold:lots"; },
+        BrokenCase{"MalformedLoginAward", [](Design& d) { d.awardDay[1]["Login_Award"] = "hp:3&gold:lots"; },
                    "Cfg/awardDay_Cfg: row 2: Login_Award part \"gold:lots\" is not a name, \":\" and a whole number"},
-        BrokenCase{"DailyTaskMissing",
-                   [](Design& d) { d.task.erase(1); },
+        BrokenCase{"DailyTaskMissing", [](Design& d) { d.task.erase(1); },
                    "Cfg/Task/task_cfg: daily task 8/801 is missing"}),
     [](const testing::TestParamInfo<BrokenCase>& c) { return std::string(c.param.name); });
 
@@ -127,7 +114,7 @@ TEST(CfgProblems, LoadingGoesOnPastABrokenFile) {
   t.WriteAsset("Design/SkillData.json", "{ \"skillData\": [ ");  // cut off
   std::filesystem::remove(t.assetsDir() / "Design/FoodData.json");
   auto* cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-  cfg->Init();
+  cfg->Init(PlayerData::StartingSkills());
   std::vector<std::string> lines;
   for (const DataProblem& p : cfg->Problems()) lines.push_back(p.ToString());
   // Each unreadable file is one line; nothing is checked against the rows it would have had.
@@ -148,7 +135,7 @@ TEST(CfgProblems, ARepeatedKeyKeepsTheFirstRowAndTheRest) {
   design.change["KnifeChange"].insert(design.change["KnifeChange"].begin() + 1, copy);
   design.WriteTo(t);
   auto* cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-  cfg->Init();
+  cfg->Init(PlayerData::StartingSkills());
   EXPECT_EQ(cfg->Problems().size(), 1u);
   EXPECT_EQ(cfg->GetKnifeGold(1), 20);
   EXPECT_EQ(cfg->GetKnifeGold(2), 35);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/cfg_reader.h"
-#include "config/design_fixture.h"
+#include "support/design_fixture.h"
 #include "support/test_engine.h"
 
 using engine::LogCapture;

@@ -1,7 +1,7 @@
 // The data check a designer runs, on the shipped data and on broken copies of it, and the same
 // check at start-up: the game does not start on broken data.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
@@ -23,9 +23,7 @@ namespace {
 // A copy of the shipped assets that a test may break.
 class AssetCopy {
  public:
-  AssetCopy() {
-    std::filesystem::copy(ShippedAssets(), dir_.path(), std::filesystem::copy_options::recursive);
-  }
+  AssetCopy() { std::filesystem::copy(ShippedAssets(), dir_.path(), std::filesystem::copy_options::recursive); }
   const std::filesystem::path& path() const { return dir_.path(); }
   ordered_json Read(const std::string& relative) const {
     std::ifstream file(dir_.path() / relative);
@@ -78,8 +76,9 @@ TEST(Validate, EveryProblemIsOneLine) {
   int code = 0;
   const std::string out = Validate(copy.path(), &code);
   EXPECT_EQ(code, 1);
-  EXPECT_THAT(out, HasSubstr("Design/ChangeLevelData: KnifeChange row 1: monsterDatas row 1: monster 1 has no level 99 in "
-                             "Design/MonsterData\n"));
+  EXPECT_THAT(out,
+              HasSubstr("Design/ChangeLevelData: KnifeChange row 1: monsterDatas row 1: monster 1 has no level 99 in "
+                        "Design/MonsterData\n"));
   EXPECT_THAT(out, HasSubstr("Design/ChangeLevelData: GatherChange row 1: FoodEnumUnLockID is 0: a recipe level must "
                              "unlock a dish\n"));
   EXPECT_THAT(out, HasSubstr("Design/FoodData: FoodData row 1: heath 0: a piece takes at least 1 point to cut\n"));
@@ -111,7 +110,8 @@ TEST(Validate, BrokenDataKeepsTheHeadlessGameFromStarting) {
   options.dataDir = data.path();
   const app::HeadlessResult result = app::RunHeadless(options);
   EXPECT_NE(result.exitCode, 0);
-  EXPECT_THAT(result.error, HasSubstr("Design/EnumData: FoodEnumData row 1: waitTime 0: a dish cooks for at least 1 second"));
+  EXPECT_THAT(result.error,
+              HasSubstr("Design/EnumData: FoodEnumData row 1: waitTime 0: a dish cooks for at least 1 second"));
 }
 
 TEST(Validate, TheHeadlessSummaryShowsTheProgress) {

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "config/cfg_manager.h"
-#include "config/design_fixture.h"
+#include "support/design_fixture.h"
 #include "core/game_manager.h"
 #include "core/player_manager.h"
+#include "platform/internal/world.h"
 #include "player_fixture.h"
 #include "support/test_engine.h"
 
@@ -18,14 +19,14 @@ using testing_support::TestEngine;
 namespace {
 
 // The bag as stored: the stored text is the only truth.
-struct Player : core_test::Player {
+struct BagPlayer : core_test::Player {
   std::string Bag() const { return Settings::GetString("PlayerFoodBag").value_or("<none>"); }
 };
 
 }  // namespace
 
 TEST(Bag, AddsNewIngredientsFirstAndKeepsKnownOnesInPlace) {
-  Player p;
+  BagPlayer p;
   EXPECT_FALSE(p.manager.BagFood());  // an empty text is no bag
   p.manager.BagFoodAdd(5, 2);
   EXPECT_EQ(p.Bag(), "5:2;");
@@ -43,7 +44,7 @@ TEST(Bag, AddsNewIngredientsFirstAndKeepsKnownOnesInPlace) {
 }
 
 TEST(Bag, RemovalIsRefusedOnlyForNoBagNoEntryOrNothingLeft) {
-  Player p;
+  BagPlayer p;
   LogCapture log;
   EXPECT_FALSE(p.manager.BagFoodRemove(5, 1));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "BagFood==NULL"));
@@ -60,7 +61,7 @@ TEST(Bag, RemovalIsRefusedOnlyForNoBagNoEntryOrNothingLeft) {
 }
 
 TEST(Dishes, UnlockingAppendsOnceAndLogsTheText) {
-  Player p;
+  BagPlayer p;
   const auto start = p.manager.FoodEnum();
   ASSERT_TRUE(start);
   EXPECT_EQ(start->size(), 1u);  // dish 1 from the start
@@ -79,7 +80,7 @@ TEST(Dishes, UnlockingAppendsOnceAndLogsTheText) {
 }
 
 TEST(Skills, TheDefaultSkillsAreCompleteRecords) {
-  Player p;
+  BagPlayer p;
   LogCapture log;
   const auto skills = p.manager.SkillDatas();
   ASSERT_TRUE(skills);
@@ -97,7 +98,7 @@ TEST(Skills, TheDefaultSkillsAreCompleteRecords) {
 }
 
 TEST(Skills, ThePlayersCombatantIsBuiltFreshForEachFight) {
-  Player p;
+  BagPlayer p;
   p.manager.PlayerLevel(2);
   const auto unit = p.manager.GetPlayerMonsterData();
   EXPECT_EQ(unit->heath, 140);
@@ -110,7 +111,7 @@ TEST(Skills, ThePlayersCombatantIsBuiltFreshForEachFight) {
 }
 
 TEST(Ladders, OnlyAWinOfTheCurrentLevelRaisesTheLadder) {
-  Player p;
+  BagPlayer p;
   int knifeHeard = 0, gatherHeard = 0;
   p.manager.PlayerKnifeLevelChange(Callback<>::Keyed(&knifeHeard, [&] { ++knifeHeard; }));
   p.manager.PlayerGatherLevelChange(Callback<>::Keyed(&gatherHeard, [&] { ++gatherHeard; }));
@@ -133,7 +134,7 @@ TEST(Ladders, OnlyAWinOfTheCurrentLevelRaisesTheLadder) {
 }
 
 TEST(Ladders, TheMenuEntries) {
-  Player p;
+  BagPlayer p;
   p.manager.PlayerKnifeLevel(3);
   struct Entry {
     const char* v;
@@ -167,7 +168,8 @@ TEST(Ladders, TheMenuEntries) {
 
 TEST(Ladders, ChangeBacksFollowTheGameManagersPlayer) {
   TestEngine t;
-  t.WriteAsset("Scenes/Main.json", R"({ "objects": [ { "name": "GameManager", "components": [ { "type": "GameManager" } ] } ] })");
+  t.WriteAsset("Scenes/Main.json",
+               R"({ "objects": [ { "name": "GameManager", "components": [ { "type": "GameManager" } ] } ] })");
   ASSERT_TRUE(t->world().LoadSceneNow("Main"));
   int heard = 0;
   PlayerManager other;

@@ -3,10 +3,11 @@
 #include "core/game_manager.h"
 #include "core/health_recover.h"
 #include "core/input_manager.h"
-#include "core/singleton.h"
-#include "kitchen/img_manager.h"
 #include "platform/event_system.h"
+#include "platform/internal/world.h"
 #include "support/test_engine.h"
+#include "ui/img_manager.h"
+#include "util/singleton.h"
 
 using engine::GameObject;
 using engine::Settings;
@@ -18,8 +19,7 @@ namespace {
 const char* kTwoManagers = R"({ "objects": [
   { "name": "First", "components": [ { "type": "GameManager" }, { "type": "HealthRecover" } ] },
   { "name": "Second", "components": [ { "type": "GameManager" } ] },
-  { "name": "EventSystem", "components": [ { "type": "EventSystem" } ] },
-  { "name": "Panels", "tag": "PanelCanvas", "rect": { "sizeDelta": [720, 1280] } }
+  { "name": "EventSystem", "components": [ { "type": "EventSystem" } ] }
 ] })";
 
 }  // namespace
@@ -35,8 +35,6 @@ TEST(Bootstrap, TheFirstSingletonWinsAndDuplicatesRemoveThemselves) {
   t->RunFrame();  // the duplicate's object is gone at the end of the frame
   EXPECT_EQ(GameObject::Find("Second"), nullptr);
   EXPECT_EQ(GameManager::Instance(), first);
-  EXPECT_EQ(first->PanelCanvas(), &GameObject::Find("Panels")->transform());
-  EXPECT_EQ(first->PopCanvas(), nullptr);
 }
 
 TEST(Bootstrap, ReadingAnInstanceThatDoesNotExistCreatesIt) {
@@ -51,8 +49,7 @@ TEST(Bootstrap, FirstFrameRestoresStaminaForTheTimeAway) {
   TestEngine t;
   t.WriteAsset("Scenes/Main.json", kTwoManagers);
   Settings::SetInt("PlayerHp", 3);
-  Settings::SetString("HealthRecoverLastTime",
-                      engine::LocalClock::Format(t.clock().Now() - std::chrono::minutes(17)));
+  Settings::SetString("HealthRecoverLastTime", engine::LocalClock::Format(t.clock().Now() - std::chrono::minutes(17)));
   ASSERT_TRUE(t->world().LoadSceneNow("Main"));
   EXPECT_EQ(Settings::GetInt("PlayerHp", 0), 3);  // nothing happens before the first frame
   t->RunFrame();
@@ -103,9 +100,7 @@ TEST(Bootstrap, DontDestroyOnLoadKeepsOneSurvivor) {
 
 // The shipped main scene starts in order: records, design tables, then the sprite lookup.
 TEST(Bootstrap, TheMainSceneFirstFrameLoadsTheTablesAndMakesTheSpriteLookup) {
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
-  TestEngine t(setup);
+  TestEngine t(testing_support::ShippedSetup());
   ASSERT_TRUE(t->world().LoadSceneNow("MainScene"));
   GameManager* manager = GameManager::Instance();
   EXPECT_EQ(manager->imgManager, nullptr);

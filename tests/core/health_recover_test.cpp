@@ -36,9 +36,9 @@ TEST(HealthRecover, RegainsOnePointPerWholeIntervalUpToTheCeiling) {
                         LocalClock::Format(t.clock().Now() - std::chrono::minutes(c.minutesAway)));
     engine::LogCapture log;
     EXPECT_EQ(recover->GetRecoverHealth(c.hp), c.expected) << c.hp << " after " << c.minutesAway << " min";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
-                             "经过 " + std::to_string(c.minutesAway) + " 分钟，预计恢复的体力值：" +
-                                 std::to_string(c.minutesAway / 5)));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Info,
+        "经过 " + std::to_string(c.minutesAway) + " 分钟，预计恢复的体力值：" + std::to_string(c.minutesAway / 5)));
     EXPECT_EQ(Settings::GetString(HealthRecover::HealthRecoverLastTime), LocalClock::Format(t.clock().Now()));
   }
 }
@@ -74,7 +74,8 @@ TEST(CheckTime, NewDayTestAndLostTime) {
     t.clock().Set(c.stored);
     stamp.Update();
     t.clock().Set(c.now);
-    EXPECT_EQ(CheckTime::Check("Stamp"), c.newDay) << LocalClock::Format(c.stored) << " -> " << LocalClock::Format(c.now);
+    EXPECT_EQ(CheckTime::Check("Stamp"), c.newDay)
+        << LocalClock::Format(c.stored) << " -> " << LocalClock::Format(c.now);
     EXPECT_EQ(stamp.GetLostTime(), std::chrono::duration_cast<std::chrono::seconds>(c.now - c.stored));
   }
 }

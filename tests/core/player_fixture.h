@@ -3,7 +3,7 @@
 #pragma once
 
 #include "config/cfg_manager.h"
-#include "config/design_fixture.h"
+#include "support/design_fixture.h"
 #include "core/player_manager.h"
 #include "platform/object.h"
 #include "support/test_engine.h"
@@ -17,7 +17,7 @@ struct Player {
   Player() {
     design_fixture::Design{}.WriteTo(t);
     cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-    cfg->Init();
+    cfg->Init(PlayerData::StartingSkills());
     manager.cfgManager = cfg;
   }
 };

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -63,7 +64,7 @@ TEST(PlayerRecord, ExportWritesFourteenStringMembersInOrderAndReadsBack) {
   const auto path = t.dataDir() / "PlayerData.json";
   const auto text = PlayerManager::LoadJson(path.string());
   ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(text->rfind("{\n  \"PlayerLevel\": \"1\",\n  \"PlayerExp\": \"0\",\n", 0), 0u);
+  EXPECT_THAT(*text, ::testing::StartsWith("{\n  \"PlayerLevel\": \"1\",\n  \"PlayerExp\": \"0\",\n"));
   const auto json = nlohmann::ordered_json::parse(*text);
   std::vector<std::string> keys;
   for (const auto& [key, value] : json.items()) {
@@ -82,7 +83,7 @@ TEST(PlayerRecord, ExportWritesFourteenStringMembersInOrderAndReadsBack) {
   EXPECT_EQ(Settings::GetString("PlayerFoodBag"), std::optional<std::string>("3:5;7:0;"));
   const auto lines = log.Lines(LogLevel::Error);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind("玩家等级：1\n玩家经验：0\n玩家金币：-20\n", 0), 0u);
+  EXPECT_THAT(lines.back(), ::testing::StartsWith("玩家等级：1\n玩家经验：0\n玩家金币：-20\n"));
 }
 
 // An import with any bad member writes nothing at all, and says which member is wrong.
@@ -108,7 +109,10 @@ TEST(PlayerRecord, ImportRejectsABadTextWholeAndNamesTheMember) {
     Settings::DeleteAll();
     auto text = good;
     text["PlayerLevel"] = "9";  // a member before the bad one: must not be written
-    if (c.value.is_null()) text.erase(c.member); else text[c.member] = c.value;
+    if (c.value.is_null())
+      text.erase(c.member);
+    else
+      text[c.member] = c.value;
     std::string error;
     EXPECT_EQ(PlayerManager::Read(text.dump(), &error), nullptr) << c.member;
     EXPECT_EQ(error, c.expected);

@@ -2,12 +2,13 @@
 // notified at once.
 #include <gtest/gtest.h>
 
-#include "config/cfg_manager.h"
 #include "audio/audio_manager.h"
-#include "config/design_fixture.h"
+#include "config/cfg_manager.h"
+#include "support/design_fixture.h"
 #include "core/game_manager.h"
 #include "core/health_recover.h"
 #include "core/player_manager.h"
+#include "platform/internal/world.h"
 #include "player_fixture.h"
 #include "support/test_engine.h"
 
@@ -40,12 +41,12 @@ TEST(Progression, ExperienceRaisesAtMostOneLevelPerWrite) {
     int32_t wantLevel, wantExp;
   };
   const Case cases[] = {
-      {1, 0, 89, 1, 89},    // just short
-      {1, 80, 10, 2, 0},    // exactly the threshold
-      {1, 0, 150, 2, 0},    // the excess is dropped
-      {2, 100, 500, 3, 0},  // one level, however much
-      {3, 0, 1, 4, 0},      // beyond the table the threshold is 0
-      {1, 10, -20, 1, -10}, // nothing stops a negative write
+      {1, 0, 89, 1, 89},     // just short
+      {1, 80, 10, 2, 0},     // exactly the threshold
+      {1, 0, 150, 2, 0},     // the excess is dropped
+      {2, 100, 500, 3, 0},   // one level, however much
+      {3, 0, 1, 4, 0},       // beyond the table the threshold is 0
+      {1, 10, -20, 1, -10},  // nothing stops a negative write
   };
   for (const Case& c : cases) {
     Player p;
@@ -62,7 +63,8 @@ TEST(Progression, ALevelUpNotifiesLevelThenExperience) {
   Player p;
   p.manager.PlayerData().playerExp.Data(85);
   std::vector<std::string> order;
-  p.manager.PlayerLevelChangeActionAdd(Callback<int32_t>::Keyed(&order, [&](int32_t v) { order.push_back("level " + std::to_string(v)); }));
+  p.manager.PlayerLevelChangeActionAdd(
+      Callback<int32_t>::Keyed(&order, [&](int32_t v) { order.push_back("level " + std::to_string(v)); }));
   p.manager.PlayerExpChangeActionAdd(Callback<int32_t>::Keyed(&p, [&](int32_t v) {
     order.push_back("exp " + std::to_string(v) + " of " + std::to_string(p.manager.PlayerMaxExp()));
   }));
@@ -127,16 +129,21 @@ TEST(Progression, EachUpgradeRaisesItsOwnListThenThePowerList) {
     int32_t (PlayerManager::*level)();
   };
   const Upgrade upgrades[] = {
-      {"hit power", &PlayerManager::HitPowerLevelUp, &PlayerManager::HitPowerChangeActionAdd, &PlayerManager::PlayerHitPowerLevel},
-      {"crit rate", &PlayerManager::CritRateLevelUp, &PlayerManager::CritRateChangeActionAdd, &PlayerManager::PlayerCritRateLevel},
-      {"crit num", &PlayerManager::CritNumLevelUp, &PlayerManager::CritNumChangeActionAdd, &PlayerManager::PlayerCritNumLevel},
-      {"auto click", &PlayerManager::AutoClickLevelUp, &PlayerManager::AutoClickChangeActionAdd, &PlayerManager::PlayerAutoClickLevel},
+      {"hit power", &PlayerManager::HitPowerLevelUp, &PlayerManager::HitPowerChangeActionAdd,
+       &PlayerManager::PlayerHitPowerLevel},
+      {"crit rate", &PlayerManager::CritRateLevelUp, &PlayerManager::CritRateChangeActionAdd,
+       &PlayerManager::PlayerCritRateLevel},
+      {"crit num", &PlayerManager::CritNumLevelUp, &PlayerManager::CritNumChangeActionAdd,
+       &PlayerManager::PlayerCritNumLevel},
+      {"auto click", &PlayerManager::AutoClickLevelUp, &PlayerManager::AutoClickChangeActionAdd,
+       &PlayerManager::PlayerAutoClickLevel},
   };
   for (const Upgrade& u : upgrades) {
     Player p;
     std::vector<std::string> heard;
     auto listener = [&heard](const char* name) {
-      return Callback<int32_t>::Keyed(name, [&heard, name](int32_t v) { heard.push_back(std::string(name) + " " + std::to_string(v)); });
+      return Callback<int32_t>::Keyed(
+          name, [&heard, name](int32_t v) { heard.push_back(std::string(name) + " " + std::to_string(v)); });
     };
     for (const Upgrade& other : upgrades) (p.manager.*other.listen)(listener(other.name));
     p.manager.PlayerPowerChangeActionAdd(Callback<>::Keyed(&heard, [&heard] { heard.push_back("power"); }));

@@ -11,7 +11,7 @@ using testing_support::TestEngine;
 
 namespace {
 
-struct Recorder {
+struct CallRecorder {
   std::vector<std::string> calls;
   void Plain() { calls.push_back("plain"); }
   void Value(int32_t v) { calls.push_back("value " + std::to_string(v)); }
@@ -43,15 +43,15 @@ TEST(SaveData, StoredZeroReadsBackAsZeroWhateverTheDefault) {
 
 TEST(SaveData, EveryWriteNotifiesBothListsPlainFirst) {
   TestEngine t;
-  Recorder r;
+  CallRecorder r;
   SaveData gold("PlayerGold", 0);
-  gold.DataChangeActionAdd(Callback<int32_t>::Bind(&r, &Recorder::Value));
-  gold.DataChangeActionAdd(Callback<>::Bind(&r, &Recorder::Plain));
+  gold.DataChangeActionAdd(Callback<int32_t>::Bind(&r, &CallRecorder::Value));
+  gold.DataChangeActionAdd(Callback<>::Bind(&r, &CallRecorder::Plain));
   gold.Data(5);
   gold.Data(5);  // the same value notifies again
   EXPECT_EQ(r.calls, (std::vector<std::string>{"plain", "value 5", "plain", "value 5"}));
 
-  gold.RemoveDataChangeAciton(Callback<>::Bind(&r, &Recorder::Plain));
+  gold.RemoveDataChangeAciton(Callback<>::Bind(&r, &CallRecorder::Plain));
   gold.Data(-20);
   EXPECT_EQ(r.calls.back(), "value -20");
   EXPECT_EQ(r.calls.size(), 5u);
@@ -82,8 +82,8 @@ TEST(SaveDataStr, DefaultsEmptyStringsAndAbsence) {
   EXPECT_EQ(noDefault.Data(), std::nullopt);
   EXPECT_FALSE(Settings::HasKey("SomeText"));  // an absent default is not written
 
-  Recorder r;
-  bag.DataChangeActionAdd(Callback<>::Bind(&r, &Recorder::Plain));
+  CallRecorder r;
+  bag.DataChangeActionAdd(Callback<>::Bind(&r, &CallRecorder::Plain));
   bag.Data("3:5;");
   EXPECT_EQ(SaveDataStr("PlayerFoodBag", std::string()).Data(), std::optional<std::string>("3:5;"));
   EXPECT_EQ(r.calls.size(), 1u);
@@ -93,9 +93,9 @@ TEST(SaveDataStr, DefaultsEmptyStringsAndAbsence) {
 
 TEST(ActionData, WritesNotifyAndNothingIsStored) {
   TestEngine t;
-  Recorder r;
+  CallRecorder r;
   ActionData value;
-  value.AddDataAction(Callback<>::Bind(&r, &Recorder::Plain));
+  value.AddDataAction(Callback<>::Bind(&r, &CallRecorder::Plain));
   value.Data(3);
   EXPECT_EQ(value.Data(), 3);
   value.ClearDataAction();

@@ -40,7 +40,8 @@ TEST(AnimClips, EachTypePlaysTheFiguresClip) {
     LogCapture log;
     anim->PlayAnim(k.type, true, nullptr);
     EXPECT_EQ(anim->skeletonPlayer->CurrentClipName(), k.clip) << k.id << " " << EnumName(k.type);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "MosnterID:" + std::to_string(k.id) + ",播放动画：" + EnumName(k.type)));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "MosnterID:" + std::to_string(k.id) + ",播放动画：" + EnumName(k.type)));
   }
 }
 

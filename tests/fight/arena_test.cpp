@@ -4,8 +4,9 @@
 
 #include "fight/enemy_state.h"
 #include "fight/heath_lable.h"
-#include "kitchen/progress.h"
+#include "platform/prefab.h"
 #include "screen_fixture.h"
+#include "ui/progress.h"
 
 namespace fight_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/cfg_manager.h"
-#include "config/design_fixture.h"
+#include "support/design_fixture.h"
 #include "core/game_manager.h"
 #include "fight/actor_parent.h"
 #include "fight/fight_canvas.h"
@@ -44,12 +44,12 @@ inline std::string TestSkeleton() {
 
 inline int CountLines(const engine::LogCapture& log, std::string_view text) {
   return static_cast<int>(std::count_if(log.Entries().begin(), log.Entries().end(),
-                                         [&](const engine::LogEntry& e) { return e.text == text; }));
+                                        [&](const engine::LogEntry& e) { return e.text == text; }));
 }
 
 inline int CountStarting(const engine::LogCapture& log, std::string_view start) {
   return static_cast<int>(std::count_if(log.Entries().begin(), log.Entries().end(),
-                                         [&](const engine::LogEntry& e) { return e.text.starts_with(start); }));
+                                        [&](const engine::LogEntry& e) { return e.text.starts_with(start); }));
 }
 
 // Position of the first entry with exactly this text after `from`; -1 when none.
@@ -74,11 +74,12 @@ struct Arena {
 
   explicit Arena(bool figures = true) {
     design_fixture::Design{}.WriteTo(t);
-    for (int id = 0; id <= 3; ++id) t.WriteAsset("Veltrik/monster/monster" + std::to_string(id) + ".json", TestSkeleton());
+    for (int id = 0; id <= 3; ++id)
+      t.WriteAsset("Veltrik/monster/monster" + std::to_string(id) + ".json", TestSkeleton());
     engine::GameObject* game = engine::GameObject::Create("Game");
     cfg = game->AddComponent<CfgManager>();
     game->AddComponent<GameManager>();
-    cfg->Init();
+    cfg->Init(PlayerData::StartingSkills());
     engine::GameObject* screen = engine::GameObject::Create("FightCanvas");
     host = screen->AddComponent<FightCanvas>();
     engine::GameObject* arenaObject = engine::GameObject::Create("Arena", screen);
@@ -121,7 +122,8 @@ struct Arena {
     return unit;
   }
 
-  std::shared_ptr<const MonsterData> Record(int id, int hp, int attack, int defense, std::vector<int> skillIds = {}) const {
+  std::shared_ptr<const MonsterData> Record(int id, int hp, int attack, int defense,
+                                            std::vector<int> skillIds = {}) const {
     auto record = std::make_shared<MonsterData>();
     record->MonsterID = id;
     record->MonsterLevel = 1;
@@ -145,7 +147,8 @@ struct Arena {
   }
 
   // The line-up: the player and up to three enemies on A, B, C as the arena lays them out.
-  void LineUp(std::shared_ptr<const MonsterData> playerRecord, std::vector<std::shared_ptr<const MonsterData>> enemies) {
+  void LineUp(std::shared_ptr<const MonsterData> playerRecord,
+              std::vector<std::shared_ptr<const MonsterData>> enemies) {
     Give(player, std::move(playerRecord));
     std::vector<Monster*> places;
     if (enemies.size() >= 3) places = {a, b, c};

@@ -28,7 +28,8 @@ TEST(CombatDamage, DefenseLeavesAtLeastOneAndDeathStopsAtZero) {
   struct Case {
     int damage, defense, hp, left;
   };
-  for (const Case& k : {Case{5, 10, 20, 19}, Case{12, 10, 20, 18}, Case{3, 0, 3, 0}, Case{3, 0, 4, 1}, Case{50, 0, 3, 0}}) {
+  for (const Case& k :
+       {Case{5, 10, 20, 19}, Case{12, 10, 20, 18}, Case{3, 0, 3, 0}, Case{3, 0, 4, 1}, Case{50, 0, 3, 0}}) {
     Arena f;
     int deaths = 0;
     f.Give(f.a, f.Record(1, k.hp, 5, k.defense));

@@ -26,7 +26,9 @@ class Result : public FightScene {
     Seconds(0.5);
     return result();
   }
-  std::string Slot(int i, const char* child) { return TextOf(std::string(kResult) + "Victory/Items/Slot" + std::to_string(i) + "/" + child); }
+  std::string Slot(int i, const char* child) {
+    return TextOf(std::string(kResult) + "Victory/Items/Slot" + std::to_string(i) + "/" + child);
+  }
 };
 
 TEST_F(Result, AWonIngredientLevelPaysOnceAndRaisesTheLadderOnlyFromItsCurrentLevel) {

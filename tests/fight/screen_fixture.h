@@ -22,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "support/main_scene.h"
 #include "support/scene_access.h"
 #include "support/test_engine.h"
 #include "ui/base_button.h"
@@ -35,36 +36,18 @@ inline constexpr const char* kDetail = "PanelCanvas/ChangePanel/NormalChange/Pan
 inline constexpr const char* kFight = "PanelCanvas/ChangePanel/FightCanvas/";
 inline constexpr const char* kResult = "OverCanvas/ChangeOverPanel/Panel/Window/";
 
-inline testing_support::EngineSetup ShippedSetup() {
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
-  return setup;
-}
-
-class FightScene : public ::testing::Test {
+class FightScene : public ::testing::Test, public testing_support::MainScene {
  protected:
   // `before` runs on the fresh stored settings before the scene loads (ladder levels, speed).
-  explicit FightScene(const std::function<void()>& before = {}) : t(ShippedSetup()) {
-    if (before) before();
-    loaded = t->world().LoadSceneNow("MainScene");
-    manager = GameManager::Instance();
-    t->RunFrame();
-  }
+  explicit FightScene(const std::function<void()>& before = {}) : MainScene(before) {}
   void SetUp() override {
-    ASSERT_TRUE(loaded);
-    ASSERT_TRUE(manager->StartupError().empty()) << manager->StartupError();
+    ASSERT_TRUE(Started());
     ASSERT_NE(menu(), nullptr);
     ASSERT_NE(detail(), nullptr);
     ASSERT_NE(fight(), nullptr);
   }
 
-  engine::LogCapture log;
-  testing_support::TestEngine t;
-
  public:
-  bool loaded = false;
-  GameManager* manager = nullptr;
-
   PlayerManager& player() { return *manager->playerManager; }
   CfgManager& cfg() { return *manager->cfgManager; }
   ChangePanel* menu() { return manager->ChangePanel.Get(); }
@@ -105,7 +88,8 @@ class FightScene : public ::testing::Test {
 
   ChangeOverPanel* result() {
     engine::GameObject* go = At("OverCanvas/ChangeOverPanel");
-    return go != nullptr && go->activeInHierarchy() && !go->IsDestroying() ? go->GetComponent<ChangeOverPanel>() : nullptr;
+    return go != nullptr && go->activeInHierarchy() && !go->IsDestroying() ? go->GetComponent<ChangeOverPanel>()
+                                                                           : nullptr;
   }
   // Plays on until the result panel is up (at most `limit` real seconds).
   bool PlayToResult(double limit = 600) {

@@ -22,7 +22,9 @@ class Screen : public FightScene {
     ASSERT_TRUE(fight()->gameObject().activeSelf());
     ASSERT_NE(referee(), nullptr);
   }
-  bool AutoShowsOn() { return Shown(std::string(kFight) + "AutoButton/On") && !Shown(std::string(kFight) + "AutoButton/Off"); }
+  bool AutoShowsOn() {
+    return Shown(std::string(kFight) + "AutoButton/On") && !Shown(std::string(kFight) + "AutoButton/Off");
+  }
   static bool Pressable(BaseButton* b) { return b != nullptr && b->button()->enabled() && b->button()->interactable(); }
 };
 
@@ -43,7 +45,6 @@ TEST_F(Screen, TheSpeedButtonCyclesOneTwoTwoAndAHalfAndIsStored) {
     EXPECT_EQ(engine::Settings::GetInt("GameSpeed"), p.stored);
   }
 }
-
 
 TEST_F(Screen, TheStoredSpeedAppliesFromTheStartOfTheNextFightAndNotOutsideIt) {
   Stored("GameSpeed", 3);

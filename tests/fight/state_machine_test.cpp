@@ -8,11 +8,11 @@
 using engine::LogCapture;
 using engine::LogLevel;
 using fight_test::Arena;
+using fight_test::Choice;
 using fight_test::CountLines;
 using fight_test::IndexOf;
 using fight_test::kChain;
 using fight_test::kQuick;
-using fight_test::Choice;
 using fight_test::State;
 
 TEST(FightState, SameStateRunsNothingAndOverRefusesAllButNone) {
@@ -116,7 +116,7 @@ TEST(FightDeaths, PlayersDeathCutsTheQueueToTheUnitsAheadAndEndsInDefeat) {
   EXPECT_EQ(f.defeats, 1);
   EXPECT_EQ(f.victories, 0);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "剩余战斗人员【1】名"));  // A alone stood ahead
-  EXPECT_TRUE(f.manager->FightQueue.empty());                      // and the end took it off
+  EXPECT_TRUE(f.manager->FightQueue.empty());                         // and the end took it off
 }
 
 TEST(FightDeaths, DeadEnemiesLeaveAndTheLastOneEndsInVictory) {

@@ -35,8 +35,8 @@ struct Outcome {
 
 Outcome Execute(const std::string& environment, const std::string& arguments, const std::filesystem::path& dir) {
   const auto out = dir / "stdout.txt", err = dir / "stderr.txt";
-  std::string command = environment + " '" + Jiachu().string() + "' " + arguments + " >'" + out.string() +
-                              "' 2>'" + err.string() + "'";
+  std::string command =
+      environment + " '" + Jiachu().string() + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
   Outcome run;
 #if defined(__SANITIZE_ADDRESS__)
   command = "SDL_RENDER_DRIVER=software " + command;  // as in frontend_fixture.cpp
@@ -71,9 +71,9 @@ TEST_F(CliTest, ScreenshotAfterAScriptedTapOnTheToggle) {
   data.Write("tap.txt", "# hide the check mark\nat 0.3 click 610 1030\n");
   const auto shot = data.path() / "shot.png";
   const Outcome run = Execute("SDL_AUDIODRIVER=dummy",
-                          common + " --screenshot '" + shot.string() + "' --seconds 1 --script '" +
-                              (data.path() / "tap.txt").string() + "'",
-                          data.path());
+                              common + " --screenshot '" + shot.string() + "' --seconds 1 --script '" +
+                                  (data.path() / "tap.txt").string() + "'",
+                              data.path());
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("wrote"), std::string::npos);
   frontend::Picture picture;
@@ -94,7 +94,7 @@ TEST_F(CliTest, WithoutADisplayItPlaysHeadlessOrDrawsOffScreen) {
 
   const auto shot = data.path() / "offscreen.png";
   const Outcome offscreen = Execute("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
-                                common + " --screenshot '" + shot.string() + "' --seconds 0.3", data.path());
+                                    common + " --screenshot '" + shot.string() + "' --seconds 0.3", data.path());
   ASSERT_EQ(offscreen.code, 0) << offscreen.err;
   frontend::Picture picture;
   std::string error;
@@ -106,9 +106,10 @@ TEST_F(CliTest, WithoutADisplayItPlaysHeadlessOrDrawsOffScreen) {
 
 TEST_F(CliTest, ABadScriptIsRefusedWithItsLine) {
   data.Write("bad.txt", "at 1 click 10 20\nat soon key Escape\n");
-  const Outcome run = Execute("", common + " --screenshot '" + (data.path() / "x.png").string() + "' --script '" +
+  const Outcome run = Execute("",
+                              common + " --screenshot '" + (data.path() / "x.png").string() + "' --script '" +
                                   (data.path() / "bad.txt").string() + "'",
-                          data.path());
+                              data.path());
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
 }
@@ -131,10 +132,9 @@ TEST_F(CliTest, TheWindowRefusesBrokenDesignData) {
   rows.push_back(rows[0]);
   std::ofstream(dishes) << json.dump(2);
 
-  const Outcome run = Execute("SDL_AUDIODRIVER=dummy",
-                              "--assets '" + copy.string() + "' --data-dir '" + (data.path() / "d").string() +
-                                  "' --seconds 1",
-                              data.path());
+  const Outcome run = Execute(
+      "SDL_AUDIODRIVER=dummy",
+      "--assets '" + copy.string() + "' --data-dir '" + (data.path() / "d").string() + "' --seconds 1", data.path());
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("Design/EnumData"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("occurs twice"), std::string::npos) << run.err;

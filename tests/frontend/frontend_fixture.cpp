@@ -1,5 +1,7 @@
 #include "frontend_fixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/input.h"
+#include "platform/parse_int.h"
 #include "platform/ui_controls.h"
 
 namespace frontend_test {
@@ -60,7 +63,7 @@ XServer::XServer() {
     pid_ = -1;
     return;
   }
-  display_ = std::atoi(number.c_str());
+  display_ = engine::ParseInt<int>(number).value_or(0);
   setenv("DISPLAY", (":" + number).c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
   // No sound card in test machines: SDL's silent device keeps the mixer honest and quiet.
@@ -81,7 +84,8 @@ XServer::~XServer() {
 
 void ClickCounter::Awake() {
   if (auto* button = GetComponent<engine::Button>())
-    button->onClick.Add(engine::Callback<>::Keyed(this, [this] { ++clicks; }, this));
+    button->onClick.Add(engine::Callback<>::Keyed(
+        this, [this] { ++clicks; }, this));
 }
 
 void BackKeyCounter::Update() {
@@ -96,11 +100,15 @@ void RegisterTestComponents(engine::ComponentRegistry& registry) {
 namespace {
 
 nlohmann::json Rect(Box b) {
-  return {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}}, {"anchoredPosition", {b.x, b.y}},
+  return {{"anchorMin", {0, 0}},
+          {"anchorMax", {0, 0}},
+          {"pivot", {0, 0}},
+          {"anchoredPosition", {b.x, b.y}},
           {"sizeDelta", {b.w, b.h}}};
 }
 
-nlohmann::json Image(const std::string& name, Box b, nlohmann::json fields, nlohmann::json more = nlohmann::json::array()) {
+nlohmann::json Image(const std::string& name, Box b, nlohmann::json fields,
+                     nlohmann::json more = nlohmann::json::array()) {
   fields["type"] = "Image";
   nlohmann::json components = nlohmann::json::array({fields});
   for (auto& c : more) components.push_back(c);
@@ -122,8 +130,9 @@ void WriteTestScene(const std::filesystem::path& assetsDir, const std::string& n
   WriteFile(assetsDir / "Pictures/red.svg",
             R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
             R"(<rect width="64" height="64" fill="#e02020"/></svg>)");
-  WriteFile(assetsDir / "Pictures/green.svg",
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="12"><rect width="30" height="12" rx="3" fill="#20b040"/></svg>)");
+  WriteFile(
+      assetsDir / "Pictures/green.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="12"><rect width="30" height="12" rx="3" fill="#20b040"/></svg>)");
   frontend::Picture blue;
   blue.width = 16;
   blue.height = 8;
@@ -141,16 +150,25 @@ void WriteTestScene(const std::filesystem::path& assetsDir, const std::string& n
             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}},
             {"components", {{{"type", "Image"}, {"color", {1, 1, 1, 1}}, {"raycastTarget", false}}}}},
            Image("Picture", kPicture, {{"sprite", "Pictures/red"}}),
-           Image("Bar", kBar, {{"sprite", "Pictures/blue"}, {"imageType", 3}, {"fillMethod", 0}, {"fillOrigin", 0},
-                               {"fillAmount", 0.5}}),
+           Image("Bar", kBar,
+                 {{"sprite", "Pictures/blue"},
+                  {"imageType", 3},
+                  {"fillMethod", 0},
+                  {"fillOrigin", 0},
+                  {"fillAmount", 0.5}}),
            {{"name", "Label"},
             {"rect", Rect(kLabel)},
             {"components",
-             {{{"type", "Text"}, {"text", label}, {"fontSize", 56}, {"color", {0, 0, 0, 1}}, {"alignment", 4},
+             {{{"type", "Text"},
+               {"text", label},
+               {"fontSize", 56},
+               {"color", {0, 0, 0, 1}},
+               {"alignment", 4},
                {"raycastTarget", false}}}}},
            Image("Button", kButton, {{"sprite", "Pictures/green"}},
-                 testComponents ? nlohmann::json{{{"type", "Button"}, {"targetGraphic", ""}}, {{"type", "ClickCounter"}}}
-                                : nlohmann::json{{{"type", "Button"}, {"targetGraphic", ""}}}),
+                 testComponents
+                     ? nlohmann::json{{{"type", "Button"}, {"targetGraphic", ""}}, {{"type", "ClickCounter"}}}
+                     : nlohmann::json{{{"type", "Button"}, {"targetGraphic", ""}}}),
            {{"name", "Toggle"},
             {"rect", Rect(kToggle)},
             {"components",
@@ -162,14 +180,14 @@ void WriteTestScene(const std::filesystem::path& assetsDir, const std::string& n
                {"components", {{{"type", "Image"}, {"sprite", "Pictures/red"}, {"raycastTarget", false}}}}}}}},
        }},
   };
-  nlohmann::json scene = {{"objects",
-                           {
-                               {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}},
-                               {{"name", "Keys"},
-                                {"components", testComponents ? nlohmann::json{{{"type", "BackKeyCounter"}}}
-                                                              : nlohmann::json::array()}},
-                               canvas,
-                           }}};
+  nlohmann::json scene = {
+      {"objects",
+       {
+           {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}},
+           {{"name", "Keys"},
+            {"components", testComponents ? nlohmann::json{{{"type", "BackKeyCounter"}}} : nlohmann::json::array()}},
+           canvas,
+       }}};
   WriteFile(assetsDir / ("Scenes/" + name + ".json"), scene.dump(2));
 }
 

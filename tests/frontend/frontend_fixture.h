@@ -8,8 +8,8 @@
 #include <string>
 
 #include "frontend/png.h"
+#include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/prefab.h"
 
 namespace frontend_test {
 

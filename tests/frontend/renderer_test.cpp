@@ -62,9 +62,11 @@ class RendererTest : public ::testing::Test {
     canvas_ = engine::GameObject::Create("Canvas");
     canvas_->AddComponent<engine::Canvas>();
     // One file per case: a texture drawn at two sizes at once is rastered for the larger.
-    for (const char* name : {"pattern", "pattern2", "pattern3"}) t.WriteAsset(std::string("Pictures/") + name + ".svg", kPattern);
-    t.WriteAsset("Pictures/flat.svg",
-                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#e03030"/></svg>)");
+    for (const char* name : {"pattern", "pattern2", "pattern3"})
+      t.WriteAsset(std::string("Pictures/") + name + ".svg", kPattern);
+    t.WriteAsset(
+        "Pictures/flat.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#e03030"/></svg>)");
   }
 
   void TearDown() override {
@@ -88,7 +90,8 @@ class RendererTest : public ::testing::Test {
     return go;
   }
 
-  engine::Image* Picture(const std::string& name, float x, float y, float w, float h, const std::string& file = "pattern") {
+  engine::Image* Picture(const std::string& name, float x, float y, float w, float h,
+                         const std::string& file = "pattern") {
     auto* image = Place(name, x, y, w, h)->AddComponent<engine::Image>();
     if (!file.empty()) image->sprite(engine::Sprite::Load("Pictures/" + file));
     return image;
@@ -115,7 +118,9 @@ class RendererTest : public ::testing::Test {
     return print;
   }
 
-  uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] | 0xFF000000u; }
+  uint32_t At(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] | 0xFF000000u;
+  }
 
   // The pattern as SDL_image rasters it at w x h, top row first.
   std::vector<uint32_t> Raster(int w, int h, const std::string& file = "pattern") const {
@@ -128,17 +133,20 @@ class RendererTest : public ::testing::Test {
     SDL_FreeSurface(loaded);
     for (int y = 0; y < argb->h; ++y)
       for (int x = 0; x < argb->w; ++x)
-        out.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch)[x]);
+        out.push_back(
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch)[x]);
     SDL_FreeSurface(argb);
     return out;
   }
 
   // Pixels of the w x h block at (left, top) that differ from the raster's columns [from, from + w).
-  int Mismatches(int left, int top, const std::vector<uint32_t>& raster, int rasterWidth, int w, int h, int from = 0) const {
+  int Mismatches(int left, int top, const std::vector<uint32_t>& raster, int rasterWidth, int w, int h,
+                 int from = 0) const {
     int bad = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        if (At(left + x, top + y) != (raster[static_cast<std::size_t>(y * rasterWidth + from + x)] | 0xFF000000u)) ++bad;
+        if (At(left + x, top + y) != (raster[static_cast<std::size_t>(y * rasterWidth + from + x)] | 0xFF000000u))
+          ++bad;
     return bad;
   }
 
@@ -170,7 +178,8 @@ TEST_F(RendererTest, UprightPicturesShowTheirRasterPixelForPixel) {
                         {300, 300, 80, 80, 1, "pattern2"},
                         {500.5f, 600.25f, 40, 40, 0.5f, "pattern3"}};
   for (int i = 0; i < 3; ++i) {
-    engine::Image* image = Picture("Picture" + std::to_string(i), cases[i].x, cases[i].y, cases[i].w, cases[i].h, cases[i].file);
+    engine::Image* image =
+        Picture("Picture" + std::to_string(i), cases[i].x, cases[i].y, cases[i].w, cases[i].h, cases[i].file);
     if (cases[i].fill < 1) {
       image->type(engine::Image::Type::Filled);
       image->fillMethod(engine::Image::FillMethod::Horizontal);
@@ -211,7 +220,8 @@ TEST_F(RendererTest, RadialFillsShowNoSeamsWhereTheirPiecesMeet) {
     image->color({1, 1, 1, 0.5f});
     Frame();
     std::vector<glm::vec2> polygon;
-    for (const glm::vec2 f : image->FilledPolygon()) polygon.push_back({x + f.x * w, static_cast<float>(kHeight) - (y + f.y * h)});
+    for (const glm::vec2 f : image->FilledPolygon())
+      polygon.push_back({x + f.x * w, static_cast<float>(kHeight) - (y + f.y * h)});
     int inside = 0, wrong = 0, leaked = 0;
     for (int py = Row(y + h) - 3; py < Row(y) + 3; ++py) {
       for (int px = Column(x) - 3; px < Column(x + w) + 3; ++px) {
@@ -234,7 +244,8 @@ TEST_F(RendererTest, RadialFillsShowNoSeamsWhereTheirPiecesMeet) {
         ++inside;
         const uint32_t source = sprite ? 0xFFE03030u : 0xFFFFFFFFu;
         for (int shift : {16, 8, 0}) {
-          const int want = (static_cast<int>((source >> shift) & 0xFF) + static_cast<int>((kCanvas >> shift) & 0xFF)) / 2;
+          const int want =
+              (static_cast<int>((source >> shift) & 0xFF) + static_cast<int>((kCanvas >> shift) & 0xFF)) / 2;
           if (std::abs(static_cast<int>((got >> shift) & 0xFF) - want) > 3) {
             ++wrong;
             break;

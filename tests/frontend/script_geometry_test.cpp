@@ -14,15 +14,16 @@ using frontend::ScriptEvent;
 TEST(ScriptTest, ReadsTimedTapsMovesAndKeysSortedByTime) {
   std::vector<ScriptEvent> events;
   std::string error;
-  ASSERT_TRUE(frontend::ParseScript("# a tap, a drag and the back key\n"
-                                    "\n"
-                                    "at 2 key Escape\n"
-                                    "AT 1.5 click 360 1100   # the big button\n"
-                                    "at 0.25 down 100 200\n"
-                                    "at 0.5 move 300.5 200\n"
-                                    "at 0.75 up 300 200\n"
-                                    "at 2 key f5\n",
-                                    events, error))
+  ASSERT_TRUE(
+      frontend::ParseScript("# a tap, a drag and the back key\n"
+                            "\n"
+                            "at 2 key Escape\n"
+                            "AT 1.5 click 360 1100   # the big button\n"
+                            "at 0.25 down 100 200\n"
+                            "at 0.5 move 300.5 200\n"
+                            "at 0.75 up 300 200\n"
+                            "at 2 key f5\n",
+                            events, error))
       << error;
   const std::vector<ScriptEvent> expected{
       {0.25, ScriptEvent::Kind::Down, {100, 200}, KeyCode::None},
@@ -40,13 +41,11 @@ TEST(ScriptTest, BadLinesNameTheirNumberAndProblem) {
     const char* text;
     const char* says;
   };
-  for (const Case c : {Case{"at 1 click 10", "line 1: expected \"click X Y\""},
-                       Case{"\nat x click 1 2", "line 2: the time must be"},
-                       Case{"at -1 click 1 2", "line 1: the time must be"},
-                       Case{"at 1 jump 1 2", "line 1: unknown action \"jump\""},
-                       Case{"at 1 key Hyper", "line 1: unknown key \"Hyper\""},
-                       Case{"click 1 2", "line 1: expected \"at SECONDS"},
-                       Case{"at 1 click 1 2 3", "line 1: expected \"click X Y\""}}) {
+  for (const Case c :
+       {Case{"at 1 click 10", "line 1: expected \"click X Y\""}, Case{"\nat x click 1 2", "line 2: the time must be"},
+        Case{"at -1 click 1 2", "line 1: the time must be"}, Case{"at 1 jump 1 2", "line 1: unknown action \"jump\""},
+        Case{"at 1 key Hyper", "line 1: unknown key \"Hyper\""}, Case{"click 1 2", "line 1: expected \"at SECONDS"},
+        Case{"at 1 click 1 2 3", "line 1: expected \"click X Y\""}}) {
     std::vector<ScriptEvent> events{ScriptEvent{}};
     std::string error;
     EXPECT_FALSE(frontend::ParseScript(c.text, events, error)) << c.text;
@@ -96,8 +95,9 @@ TEST(GeometryTest, TrianglesCoverEveryPolygonAFillMakes) {
     ASSERT_EQ(tri.size() % 3, 0u);
     float covered = 0;
     for (std::size_t i = 0; i < tri.size(); i += 3) {
-      const float a = Area({c.polygon[static_cast<std::size_t>(tri[i])], c.polygon[static_cast<std::size_t>(tri[i + 1])],
-                            c.polygon[static_cast<std::size_t>(tri[i + 2])]});
+      const float a =
+          Area({c.polygon[static_cast<std::size_t>(tri[i])], c.polygon[static_cast<std::size_t>(tri[i + 1])],
+                c.polygon[static_cast<std::size_t>(tri[i + 2])]});
       EXPECT_GT(a, 0) << "triangles wind counter-clockwise and are not empty";
       covered += a;
     }

@@ -52,7 +52,8 @@ TEST_F(TextTest, WrapsTruncatesAndOverflowsAsTheLabelSays) {
       {"drops lines below the box", ten, 130, 100, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, 1},
       {"keeps them when overflowing", ten, 130, 100, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, 4},
       {"wraps Latin at spaces", "cut the meat", 100, 400, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, 3},
-      {"punctuation stays with its word", "一二三四，", 170, 400, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, 2},
+      {"punctuation stays with its word", "一二三四，", 170, 400, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,9 +74,9 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsBox) {
     engine::TextAnchor anchor;
     float minLeft, maxLeft, minTop, maxTop;  // where the picture sits against a 600 x 300 box
   };
-  for (const Case c : {Case{engine::TextAnchor::UpperLeft, -10, 1, -10, 1},
-                       Case{engine::TextAnchor::MiddleCenter, 200, 260, 100, 140},
-                       Case{engine::TextAnchor::LowerRight, 440, 500, 220, 260}}) {
+  for (const Case c :
+       {Case{engine::TextAnchor::UpperLeft, -10, 1, -10, 1}, Case{engine::TextAnchor::MiddleCenter, 200, 260, 100, 140},
+        Case{engine::TextAnchor::LowerRight, 440, 500, 220, 260}}) {
     SCOPED_TRACE(static_cast<int>(c.anchor));
     frontend::TextStyle style;
     style.alignment = c.anchor;
@@ -126,7 +127,8 @@ std::shared_ptr<engine::AudioClip> ToneClip(const std::string& path, float secon
   u16(16);
   wav += "data";
   u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * ((i / 25) % 2 ? 1 : -1))));
+  for (uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * ((i / 25) % 2 ? 1 : -1))));
   std::string error;
   auto clip = engine::AudioClip::Parse(path, wav, error);
   EXPECT_NE(clip, nullptr) << error;

@@ -7,14 +7,16 @@
 #include "frontend/png.h"
 #include "frontend/window.h"
 #include "frontend_fixture.h"
-#include "ui/base_panel.h"
-#include "ui/panel.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
+#include "platform/internal/world.h"
+#include "platform/prefab.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "support/test_engine.h"
+#include "ui/base_panel.h"
+#include "ui/panel.h"
 
 namespace {
 
@@ -120,11 +122,12 @@ TEST_F(WindowTest, ScriptedTapsReachTheButtonAndEscapeIsTheBackKey) {
   options.sound = false;
   std::string error;
   // The button's centre (360, 260) in canvas units reads (360, 1020) from the top of a screenshot.
-  ASSERT_TRUE(frontend::ParseScript("at 0.1 click 360 1020\n"
-                                    "at 0.3 click 20 20   # on the background: no click\n"
-                                    "at 0.4 key Escape\n"
-                                    "at 0.5 click 300 1000\n",
-                                    options.script, error))
+  ASSERT_TRUE(
+      frontend::ParseScript("at 0.1 click 360 1020\n"
+                            "at 0.3 click 20 20   # on the background: no click\n"
+                            "at 0.4 key Escape\n"
+                            "at 0.5 click 300 1000\n",
+                            options.script, error))
       << error;
   const frontend::WindowResult result = Run(options);
   ASSERT_EQ(result.exitCode, 0) << result.error;
@@ -213,9 +216,7 @@ TEST(PopupScreenshotTest, ThePopupsDrawTheirFramesAndLabels) {
   testing_support::TempDir out;
   for (const char* path : {"Prefab/UI/TipPanel", "Prefab/UI/PlayerInfoPanel", "Prefab/UI/AwardPanel"}) {
     SCOPED_TRACE(path);
-    testing_support::EngineSetup setup;
-    setup.assetsDir = testing_support::ShippedAssets();
-    testing_support::TestEngine engine(setup);
+    testing_support::TestEngine engine(testing_support::ShippedSetup());
     frontend::WindowOptions options;
     options.width = 360;
     options.height = 640;
@@ -257,9 +258,7 @@ namespace {
 TEST(SettingsScreenshotTest, ATapOnTheMusicSwitchTurnsTheStoredSwitchOff) {
   REQUIRE_XVFB();
   testing_support::TempDir out;
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
-  testing_support::TestEngine t(setup);
+  testing_support::TestEngine t(testing_support::ShippedSetup());
   frontend::WindowOptions options;
   options.width = 720;
   options.height = 1280;

@@ -11,17 +11,16 @@
 #include <vector>
 
 #include "config/cfg_manager.h"
-#include "kitchen/img_manager.h"
+#include "core/player_data.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "support/test_engine.h"
+#include "ui/img_manager.h"
 
 namespace {
 
 using engine::SkeletonAnimation;
 using engine::SkeletonData;
-using testing_support::EngineSetup;
-using testing_support::ShippedAssets;
 using testing_support::TestEngine;
 
 struct Figure {
@@ -47,16 +46,10 @@ std::vector<Figure> FixedFigures() {
 
 class ArtFigures : public ::testing::Test {
  protected:
-  ArtFigures() : t(ShippedSetup()) {
+  ArtFigures() : t(testing_support::ShippedSetup()) {
     cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-    cfg->Init();
+    cfg->Init(PlayerData::StartingSkills());
   }
-  static EngineSetup ShippedSetup() {
-    EngineSetup setup;
-    setup.assetsDir = ShippedAssets();
-    return setup;
-  }
-
   // Every monster kind of the design data, loaded the way the fight loads it.
   std::vector<Figure> MonsterFigures() {
     std::vector<Figure> out;
@@ -90,7 +83,8 @@ class ArtFigures : public ::testing::Test {
       if (a[i].worldColor.a < 0.01f && b[i].worldColor.a < 0.01f) continue;
       float far = 0;
       for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 2; ++r) far = std::max(far, std::fabs(a[i].world[c][r] - b[i].world[c][r]) * (c == 2 ? 1.0f : 100.0f));
+        for (int r = 0; r < 2; ++r)
+          far = std::max(far, std::fabs(a[i].world[c][r] - b[i].world[c][r]) * (c == 2 ? 1.0f : 100.0f));
       const float tint = glm::length(a[i].worldColor - b[i].worldColor);
       if (far > 0.5f || tint > 0.02f) out += data.parts[i].name + " ";
     }
@@ -155,13 +149,18 @@ TEST_F(ArtFigures, ClipsJoinWithoutJumps) {
   };
   std::vector<Join> joins;
   for (const char* cook : {"Veltrik/cook", "Veltrik/cook2"}) {
-    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
-             {"qie_1", "qie_2"}, {"qie_2", "qie_2"}, {"qie_2", "qie_3"}, {"qie_3", "daiji"}, {"jingya", "daiji"}, {"xinwei1", "daiji"}})
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{{"qie_1", "qie_2"},
+                                                                                   {"qie_2", "qie_2"},
+                                                                                   {"qie_2", "qie_3"},
+                                                                                   {"qie_3", "daiji"},
+                                                                                   {"jingya", "daiji"},
+                                                                                   {"xinwei1", "daiji"}})
       joins.push_back({cook, from, to});
   }
   for (const char* member : {"Veltrik/wife", "Veltrik/son"})
     for (const char* clip : {"jiacai", "jinshibiaoxian", "biaoqiangbiaoxian"}) joins.push_back({member, clip, "idle"});
-  for (const char* clip : {"luncailan", "rengjidan", "attack"}) joins.push_back({"Veltrik/monster/monster0", clip, "idle"});
+  for (const char* clip : {"luncailan", "rengjidan", "attack"})
+    joins.push_back({"Veltrik/monster/monster0", clip, "idle"});
   for (const Figure& m : MonsterFigures()) joins.push_back({m.path, "attack", "idle"});
   joins.push_back({"Veltrik/result/win", "dzz_cj_win", "dzz_cj_winloop"});
   joins.push_back({"Veltrik/result/lose", "dzz_cj_lose", "dzz_cj_loseloop"});

@@ -8,6 +8,7 @@
 #include "kitchen/main_click_panel.h"
 #include "nav_fixture.h"
 #include "platform/tween.h"
+#include "ui/canvas_layers.h"
 #include "ui/panel.h"
 
 namespace {
@@ -19,7 +20,7 @@ class ChooseVegetable : public kitchen_test::MainSceneTest {
  protected:
   // Opened as the kitchen's "Switch" button opens it.
   GameObject* Open() {
-    GameObject* go = Panel::ShowPanel(manager->PopCanvas(), PanelType::ChooseVegetablePanel);
+    GameObject* go = Panel::ShowPanel(CanvasLayers::PopCanvas(), PanelType::ChooseVegetablePanel);
     if (go == nullptr) return nullptr;
     if (auto* panel = go->GetComponent<ChooseVegetablePanel>()) panel->Init();
     t->RunFrame();

@@ -15,28 +15,26 @@
 #include "kitchen/content.h"
 #include "kitchen/enum_panel.h"
 #include "kitchen/main_click_panel.h"
-#include "kitchen/progress.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/internal/world.h"
 #include "platform/ui.h"
-#include "platform/world.h"
+#include "support/main_scene.h"
 #include "support/test_engine.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
+#include "ui/progress.h"
 
 namespace kitchen_test {
 
 class KitchenScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::EngineSetup setup;
-    setup.assetsDir = testing_support::ShippedAssets();
-    t = std::make_unique<testing_support::TestEngine>(setup);
-    ASSERT_TRUE((*t)->world().LoadSceneNow("MainScene"));
-    (*t)->RunFrame();
-    gm = GameManager::Instance();
-    ASSERT_TRUE(gm->StartupError().empty()) << gm->StartupError();
+    scene = std::make_unique<testing_support::MainScene>();
+    t = &scene->t;
+    ASSERT_TRUE(scene->Started());
+    gm = scene->manager;
     cfg = gm->cfgManager.Get();
     player = gm->playerManager.get();
     kitchen = gm->mianClickPanel.Get();
@@ -69,7 +67,7 @@ class KitchenScene : public ::testing::Test {
 
   // A dish of the given ingredients (id, pieces); its id is a real dish's, for the cooking data.
   static std::shared_ptr<const FoodEnumData> Dish(std::initializer_list<std::pair<int32_t, int32_t>> needs,
-                                                   int32_t enumID = 1, std::string name = "测试菜") {
+                                                  int32_t enumID = 1, std::string name = "测试菜") {
     auto dish = std::make_shared<FoodEnumData>();
     dish->EnumID = enumID;
     dish->EnumName = std::move(name);
@@ -102,7 +100,8 @@ class KitchenScene : public ::testing::Test {
     return engine::Audio::Silent()->PlayCount("Audio/" + std::string(name));
   }
 
-  std::unique_ptr<testing_support::TestEngine> t;
+  std::unique_ptr<testing_support::MainScene> scene;
+  testing_support::TestEngine* t = nullptr;
   GameManager* gm = nullptr;
   CfgManager* cfg = nullptr;
   PlayerManager* player = nullptr;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "guest_fixture.h"
-#include "kitchen/float_text_manager.h"
 #include "kitchen/main_click_animation.h"
-#include "platform/world.h"
+#include "platform/internal/world.h"
+#include "ui/float_text_manager.h"
 #include "ui/ui_particle_system.h"
 
 namespace kitchen_test {

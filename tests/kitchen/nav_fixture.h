@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "support/main_scene.h"
 #include "support/scene_access.h"
 #include "support/test_engine.h"
 #include "ui/base_text.h"
@@ -19,28 +20,9 @@
 
 namespace kitchen_test {
 
-inline testing_support::EngineSetup ShippedSetup() {
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
-  return setup;
-}
-
-class MainSceneTest : public ::testing::Test {
+class MainSceneTest : public ::testing::Test, public testing_support::MainScene {
  protected:
-  MainSceneTest() : t(ShippedSetup()) {
-    loaded = t->world().LoadSceneNow("MainScene");
-    manager = GameManager::Instance();
-    t->RunFrame();
-  }
-  void SetUp() override {
-    ASSERT_TRUE(loaded);
-    ASSERT_TRUE(manager->StartupError().empty()) << manager->StartupError();
-  }
-
-  engine::LogCapture log;
-  testing_support::TestEngine t;
-  bool loaded = false;
-  GameManager* manager = nullptr;
+  void SetUp() override { ASSERT_TRUE(Started()); }
 
   PlayerManager& player() { return *manager->playerManager; }
   MianController* nav() { return manager->mianController.Get(); }

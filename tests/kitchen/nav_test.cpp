@@ -9,6 +9,7 @@
 #include "nav_fixture.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "ui/canvas_layers.h"
 #include "ui/panel.h"
 #include "ui/tip_panel.h"
 
@@ -113,7 +114,7 @@ TEST_F(Navigation, TheChallengeTabShowsTheMenuAndTheKitchenTabComesBack) {
 // The pop-up for an empty bag leads to the challenge tab and closes; it binds itself, since the
 // kitchen opens it without Init.
 TEST_F(Navigation, GoBuyOpensTheChallengeTab) {
-  GameObject* go = Panel::ShowPanel(manager->PopCanvas(), PanelType::BuyFoodPanel);
+  GameObject* go = Panel::ShowPanel(CanvasLayers::PopCanvas(), PanelType::BuyFoodPanel);
   ASSERT_NE(go, nullptr);
   t->RunFrame();
   auto* panel = go->GetComponent<BuyFoodPanel>();
@@ -135,7 +136,7 @@ TEST_F(Navigation, GoBuyOpensTheChallengeTab) {
 // Without a tab group, opening the screen that is on flips its tab off; any toggle named with
 // A, B or C first is bound as that tab, whatever follows the letter.
 TEST(NavigationBinding, OpenSceneFlipsTheTabAndNamesBindByFirstLetter) {
-  testing_support::TestEngine t(kitchen_test::ShippedSetup());
+  testing_support::TestEngine t(testing_support::ShippedSetup());
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
   GameObject* root = GameObject::Create("Bar", canvas);

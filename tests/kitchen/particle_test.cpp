@@ -19,12 +19,6 @@ namespace {
 
 using engine::GameObject;
 
-testing_support::EngineSetup Shipped() {
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
-  return setup;
-}
-
 class ParticleTest : public ::testing::Test {
  protected:
   ParticleTest() {
@@ -61,7 +55,7 @@ class ParticleTest : public ::testing::Test {
   }
 
   engine::LogCapture log;
-  testing_support::TestEngine t{Shipped()};
+  testing_support::TestEngine t{testing_support::ShippedSetup()};
   GameObject* gold = nullptr;
   GameObject* diamond = nullptr;
   GameObject* pot = nullptr;

@@ -8,24 +8,18 @@
 #include <vector>
 
 #include "kitchen/pot_parent.h"
-#include "kitchen/progress.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "support/test_engine.h"
 #include "ui/base_text.h"
+#include "ui/progress.h"
 
 namespace {
 
 using engine::GameObject;
 using ::testing::ElementsAre;
-
-testing_support::EngineSetup Shipped() {
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
-  return setup;
-}
 
 GameObject* Rect(const std::string& name, GameObject* parent) {
   GameObject* go = GameObject::Create(name, parent);
@@ -93,7 +87,7 @@ class PotTest : public ::testing::Test {
   }
 
   engine::LogCapture log;
-  testing_support::TestEngine t{Shipped()};
+  testing_support::TestEngine t{testing_support::ShippedSetup()};
   BaseText* queueLabel = nullptr;
   PotParent* pots = nullptr;
   std::vector<std::string> served;
@@ -160,7 +154,8 @@ TEST_F(PotTest, ACookingTimeBelowOneSecondCooksForOneSecond) {
     EXPECT_THAT(served, ElementsAre("tea:Good")) << "cooked again";
     EXPECT_EQ(pots->GetNonePot(), PotAt(0));
     EXPECT_TRUE(pots->cookingDatas.empty());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Pot cooking time " + std::to_string(seconds) + " s raised to 1 s"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "Pot cooking time " + std::to_string(seconds) + " s raised to 1 s"));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "kitchen/enum_over_panel.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "ui/canvas_layers.h"
 #include "ui/panel.h"
 
 namespace kitchen_test {
@@ -34,7 +35,7 @@ TEST_F(QueueTest, ADishOfThreePiecesCostsThreeIngredients) {
   }
   EXPECT_THAT(bag, ::testing::ElementsAre(9, 8, 7, 7));
   EXPECT_FALSE(kitchen->basket->OpenOrClose);  // nothing in hand after the last piece
-  EXPECT_EQ(queue->thisEnumData, nullptr);  // off to the pots, nothing else ordered
+  EXPECT_EQ(queue->thisEnumData, nullptr);     // off to the pots, nothing else ordered
   EXPECT_TRUE(Shown(kitchen->WiatFamily));
 }
 
@@ -169,7 +170,7 @@ TEST_F(QueueTest, TheReactionIsRolledFromTheDishsChances) {
 }
 
 TEST_F(QueueTest, ClosingTheBadFoodPopUpRunsItsAction) {
-  engine::GameObject* go = Panel::ShowPanel(gm->PopCanvas(), PanelType::EnumOverPanel);
+  engine::GameObject* go = Panel::ShowPanel(CanvasLayers::PopCanvas(), PanelType::EnumOverPanel);
   ASSERT_NE(go, nullptr);
   auto* over = go->GetComponent<EnumOverPanel>();
   ASSERT_NE(over, nullptr);

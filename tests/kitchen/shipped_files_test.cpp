@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/internal/world.h"
 #include "platform/log.h"
 #include "platform/prefab.h"
 #include "platform/resources.h"
-#include "platform/world.h"
 #include "support/test_engine.h"
 
 namespace kitchen_test {
@@ -34,14 +34,12 @@ void CollectIncludes(const nlohmann::json& node, std::set<std::string>& into) {
 std::vector<std::string> FileProblems(const engine::LogCapture& log, const std::filesystem::path& assets) {
   std::vector<std::string> problems;
   for (const auto& line : log.Lines(engine::LogLevel::Error))
-    if (line.find(assets.string()) != std::string::npos || line.find("particle field") != std::string::npos)
-      problems.push_back(line);
+    if (line.find(assets.string()) != std::string::npos) problems.push_back(line);
   return problems;
 }
 
 TEST(ShippedFiles, TheMainSceneAndEveryPrefabBuildCleanly) {
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
+  const testing_support::EngineSetup setup = testing_support::ShippedSetup();
   testing_support::TestEngine t(setup);
   engine::LogCapture log;
   ASSERT_TRUE(t->world().LoadSceneNow("MainScene"));

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "kitchen/main_lable.h"
-#include "kitchen/progress.h"
 #include "nav_fixture.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/prefab.h"
 #include "platform/sprite.h"
 #include "ui/player_info_panel.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -109,7 +108,7 @@ TEST_F(TopBar, TheBackKeyTwiceOpensTheSameSettingsPanel) {
 // Sprites given before binding replace the scene's icons and the portrait; the currency
 // background is never replaced (no image is named for it).
 TEST(TopBarSprites, InitPropertyReplacesTheIconsOfControlsBoundAfterIt) {
-  testing_support::TestEngine t(kitchen_test::ShippedSetup());
+  testing_support::TestEngine t(testing_support::ShippedSetup());
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
   GameObject* root = GameObject::Create("Bar", canvas);

@@ -6,6 +6,7 @@
 #include "kitchen/main_click_panel.h"
 #include "kitchen/player_power_up_panel.h"
 #include "nav_fixture.h"
+#include "ui/canvas_layers.h"
 #include "ui/panel.h"
 
 namespace {
@@ -17,7 +18,7 @@ class UpgradePanel : public kitchen_test::MainSceneTest {
  protected:
   // Opened as the kitchen's "UpPanel" button opens it.
   PlayerPowerUpPanel* Open() {
-    GameObject* go = Panel::ShowPanel(manager->PopCanvas(), PanelType::PlayerPowerUpPanel);
+    GameObject* go = Panel::ShowPanel(CanvasLayers::PopCanvas(), PanelType::PlayerPowerUpPanel);
     if (go == nullptr) return nullptr;
     auto* panel = go->GetComponent<PlayerPowerUpPanel>();
     if (panel != nullptr) panel->Init();
@@ -42,8 +43,8 @@ TEST_F(UpgradePanel, EachButtonRaisesItsLevelAndItsLabelFollows) {
   const Row rows[] = {
       {"aRow/AButton", "aRow/PlayerPowerNumText", &PlayerManager::PlayerHitPowerLevel, &MainClickPanelData::clickHitNum,
        &MainClickPanel::clickHitNum},
-      {"bRow/BButton", "bRow/PlayerCritRateText", &PlayerManager::PlayerCritRateLevel, &MainClickPanelData::clickCritRate,
-       &MainClickPanel::clickCritRate},
+      {"bRow/BButton", "bRow/PlayerCritRateText", &PlayerManager::PlayerCritRateLevel,
+       &MainClickPanelData::clickCritRate, &MainClickPanel::clickCritRate},
       {"cRow/CButton", "cRow/PlayerCritNumText", &PlayerManager::PlayerCritNumLevel, &MainClickPanelData::clickCritNum,
        &MainClickPanel::clickCritNum},
   };

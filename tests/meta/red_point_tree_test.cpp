@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/internal/world.h"
 #include "support/test_engine.h"
 
 namespace {

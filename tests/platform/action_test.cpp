@@ -121,7 +121,8 @@ TEST_F(ActionOwnerTest, EntriesOfADestroyedComponentAreSkipped) {
   auto* stays = GameObject::Create("Stays")->AddComponent<Subscriber>();
   Action<int> action;
   action.Add(Callback<int>::Bind(gone, &Subscriber::On));
-  action.Add(Callback<int>::Keyed(gone, [](int v) { Calls().push_back("keyed" + std::to_string(v)); }, gone));
+  action.Add(Callback<int>::Keyed(
+      gone, [](int v) { Calls().push_back("keyed" + std::to_string(v)); }, gone));
   action.Add(Callback<int>::Bind(stays, &Subscriber::On));
 
   engine::Destroy(gone);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -65,7 +66,8 @@ TEST_F(AnimatorTest, StateLengths) {
     float length;
     bool loop;
   };
-  for (const Case& k : {Case{"Idle", 2, true}, Case{"Join-1", 0.5f, false}, Case{"Gone", 1, false}, Case{"Wave", 1, true}}) {
+  for (const Case& k :
+       {Case{"Idle", 2, true}, Case{"Join-1", 0.5f, false}, Case{"Gone", 1, false}, Case{"Wave", 1, true}}) {
     const int i = c.FindState(k.state);
     ASSERT_GE(i, 0) << k.state;
     EXPECT_FLOAT_EQ(c.states[static_cast<std::size_t>(i)].length, k.length) << k.state;
@@ -208,15 +210,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{"NoStates", R"({ "states": [] })", "a list of \"states\""},
         BadController{"DuplicateState", R"({ "states": [ { "name": "A" }, { "name": "A" } ] })",
                       "state \"A\": the name is used twice"},
-        BadController{"UnknownProperty",
-                      R"({ "states": [ { "name": "A", "curves": [ { "property": "color.r", "keys": [ { "time": 0, "value": 1 } ] } ] } ] })",
-                      "state \"A\", curve 0: unknown \"property\" \"color.r\""},
-        BadController{"TransitionToNowhere", R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "A", "to": "B" } ] })",
+        BadController{
+            "UnknownProperty",
+            R"({ "states": [ { "name": "A", "curves": [ { "property": "color.r", "keys": [ { "time": 0, "value": 1 } ] } ] } ] })",
+            "state \"A\", curve 0: unknown \"property\" \"color.r\""},
+        BadController{"TransitionToNowhere",
+                      R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "A", "to": "B" } ] })",
                       "transition 0: no state \"B\""},
         BadController{"AnyStateWithoutTrigger",
                       R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "*", "to": "A" } ] })",
                       "transition 0: a transition from any state needs a trigger"},
-        BadController{"BadDefault", R"({ "states": [ { "name": "A" } ], "default": "Z" })", "\"default\" names no state"}),
+        BadController{"BadDefault", R"({ "states": [ { "name": "A" } ], "default": "Z" })",
+                      "\"default\" names no state"}),
     CaseName{});
 
 }  // namespace

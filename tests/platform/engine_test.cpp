@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/internal/world.h"
+#include "platform/sequence.h"
 #include "probe.h"
 
 namespace platform_test {
 namespace {
 
 using ::testing::ElementsAre;
-
-void Note(std::string line) { HookLog().push_back(std::move(line)); }
 
 TEST_F(EngineTest, SystemsMayAddAndRemoveSystemsWhileTheyRun) {
   // Each reads its own captures after changing the list.

@@ -43,9 +43,7 @@ void PrintTo(const HitCase& c, std::ostream* os) { *os << c.where; }
 
 class TopmostTest : public RoutingTest, public ::testing::WithParamInterface<HitCase> {};
 
-TEST_P(TopmostTest, TheClickGoesToTheTopmostHandler) {
-  EXPECT_EQ(ClickedAt(GetParam().point), GetParam().clicked);
-}
+TEST_P(TopmostTest, TheClickGoesToTheTopmostHandler) { EXPECT_EQ(ClickedAt(GetParam().point), GetParam().clicked); }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, TopmostTest,

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/internal/world.h"
 #include "platform/transform.h"
 #include "probe.h"
 
@@ -38,72 +39,72 @@ TEST_P(ComponentLifecycleTest, HooksRunInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComponentLifecycleTest,
-    ::testing::Values(
-        LifecycleCase{"AddedToAnActiveObject", [](GameObject& go) { go.AddComponent<Probe>(); },
-                      {"P.Awake", "P.OnEnable"},
-                      {"P.Start", "P.Update", "P.LateUpdate"}},
-        LifecycleCase{"AddedToAnInactiveObjectWaitsForActivation",
-                      [](GameObject& go) {
-                        go.SetActive(false);
-                        go.AddComponent<Probe>();
-                        HookLog().push_back("activating");
-                        go.SetActive(true);
-                      },
-                      {"activating", "P.Awake", "P.OnEnable"},
-                      {"P.Start", "P.Update", "P.LateUpdate"}},
-        LifecycleCase{"UnderAnInactiveParentWaitsForTheParent",
-                      [](GameObject& go) {
-                        go.SetActive(false);
-                        GameObject* child = GameObject::Create("C", &go);
-                        child->AddComponent<Probe>();
-                        EXPECT_FALSE(child->activeInHierarchy());
-                        HookLog().push_back("activating");
-                        go.SetActive(true);
-                        EXPECT_TRUE(child->activeInHierarchy());
-                      },
-                      {"activating", "C.Awake", "C.OnEnable"},
-                      {"C.Start", "C.Update", "C.LateUpdate"}},
-        LifecycleCase{"DisabledBeforeItsFirstFrameStartsOnceEnabled",
-                      [](GameObject& go) {
-                        go.AddComponent<Probe>()->enabled(false);
-                        HookLog().push_back("frame");
-                        engine::Engine::Current().RunFrame();
-                        go.GetComponent<Probe>()->enabled(true);
-                      },
-                      {"P.Awake", "P.OnEnable", "P.OnDisable", "frame", "P.OnEnable"},
-                      {"P.Start", "P.Update", "P.LateUpdate"}},
-        LifecycleCase{"ReEnabledDoesNotStartAgain",
-                      [](GameObject& go) {
-                        auto* p = go.AddComponent<Probe>();
-                        engine::Engine::Current().RunFrame();
-                        HookLog().clear();
-                        p->enabled(false);
-                        engine::Engine::Current().RunFrame();  // no Update while disabled
-                        p->enabled(true);
-                        go.SetActive(false);
-                        go.SetActive(true);
-                      },
-                      {"P.OnDisable", "P.OnEnable", "P.OnDisable", "P.OnEnable"},
-                      {"P.Update", "P.LateUpdate"}},
-        LifecycleCase{"DestroyedTakesEffectAtTheEndOfTheFrame",
-                      [](GameObject& go) {
-                        go.AddComponent<Probe>();
-                        GameObject::Create("Q", &go)->AddComponent<Probe>();
-                        engine::Engine::Current().RunFrame();
-                        HookLog().clear();
-                        engine::Destroy(&go);
-                      },
-                      {},
-                      // Destroyed objects get no more updates, then go children and all.
-                      {"P.OnDisable", "Q.OnDisable", "P.OnDestroy", "Q.OnDestroy"}},
-        LifecycleCase{"NeverAwokenGetsNoOnDestroy",
-                      [](GameObject& go) {
-                        go.SetActive(false);
-                        go.AddComponent<Probe>();
-                        engine::Destroy(&go);
-                      },
-                      {},
-                      {}}),
+    ::testing::Values(LifecycleCase{"AddedToAnActiveObject",
+                                    [](GameObject& go) { go.AddComponent<Probe>(); },
+                                    {"P.Awake", "P.OnEnable"},
+                                    {"P.Start", "P.Update", "P.LateUpdate"}},
+                      LifecycleCase{"AddedToAnInactiveObjectWaitsForActivation",
+                                    [](GameObject& go) {
+                                      go.SetActive(false);
+                                      go.AddComponent<Probe>();
+                                      HookLog().push_back("activating");
+                                      go.SetActive(true);
+                                    },
+                                    {"activating", "P.Awake", "P.OnEnable"},
+                                    {"P.Start", "P.Update", "P.LateUpdate"}},
+                      LifecycleCase{"UnderAnInactiveParentWaitsForTheParent",
+                                    [](GameObject& go) {
+                                      go.SetActive(false);
+                                      GameObject* child = GameObject::Create("C", &go);
+                                      child->AddComponent<Probe>();
+                                      EXPECT_FALSE(child->activeInHierarchy());
+                                      HookLog().push_back("activating");
+                                      go.SetActive(true);
+                                      EXPECT_TRUE(child->activeInHierarchy());
+                                    },
+                                    {"activating", "C.Awake", "C.OnEnable"},
+                                    {"C.Start", "C.Update", "C.LateUpdate"}},
+                      LifecycleCase{"DisabledBeforeItsFirstFrameStartsOnceEnabled",
+                                    [](GameObject& go) {
+                                      go.AddComponent<Probe>()->enabled(false);
+                                      HookLog().push_back("frame");
+                                      engine::Engine::Current().RunFrame();
+                                      go.GetComponent<Probe>()->enabled(true);
+                                    },
+                                    {"P.Awake", "P.OnEnable", "P.OnDisable", "frame", "P.OnEnable"},
+                                    {"P.Start", "P.Update", "P.LateUpdate"}},
+                      LifecycleCase{"ReEnabledDoesNotStartAgain",
+                                    [](GameObject& go) {
+                                      auto* p = go.AddComponent<Probe>();
+                                      engine::Engine::Current().RunFrame();
+                                      HookLog().clear();
+                                      p->enabled(false);
+                                      engine::Engine::Current().RunFrame();  // no Update while disabled
+                                      p->enabled(true);
+                                      go.SetActive(false);
+                                      go.SetActive(true);
+                                    },
+                                    {"P.OnDisable", "P.OnEnable", "P.OnDisable", "P.OnEnable"},
+                                    {"P.Update", "P.LateUpdate"}},
+                      LifecycleCase{"DestroyedTakesEffectAtTheEndOfTheFrame",
+                                    [](GameObject& go) {
+                                      go.AddComponent<Probe>();
+                                      GameObject::Create("Q", &go)->AddComponent<Probe>();
+                                      engine::Engine::Current().RunFrame();
+                                      HookLog().clear();
+                                      engine::Destroy(&go);
+                                    },
+                                    {},
+                                    // Destroyed objects get no more updates, then go children and all.
+                                    {"P.OnDisable", "Q.OnDisable", "P.OnDestroy", "Q.OnDestroy"}},
+                      LifecycleCase{"NeverAwokenGetsNoOnDestroy",
+                                    [](GameObject& go) {
+                                      go.SetActive(false);
+                                      go.AddComponent<Probe>();
+                                      engine::Destroy(&go);
+                                    },
+                                    {},
+                                    {}}),
     CaseName());
 
 // ---- destruction and weak handles -------------------------------------------------------------
@@ -153,7 +154,8 @@ TEST_F(EngineTest, DestroyingAComponentLeavesItsObjectAndSiblings) {
   engine::LogCapture log;
   engine::Destroy(&go->transform());
   t->RunFrame();
-  EXPECT_THAT(log.Lines(engine::LogLevel::Error), ElementsAre("a transform cannot be destroyed alone; destroy its object"));
+  EXPECT_THAT(log.Lines(engine::LogLevel::Error),
+              ElementsAre("a transform cannot be destroyed alone; destroy its object"));
   EXPECT_NE(GameObject::Find("P"), nullptr);
 }
 
@@ -270,7 +272,8 @@ TEST_F(LookupTest, TagsAndTypesSkipInactiveUnlessAsked) {
 
   EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), buttonMarker);
   EXPECT_EQ(GameObject::FindObjectOfType<Marker>(true), offLineMarker);
-  EXPECT_THAT(GameObject::FindObjectsOfType<OtherMarker>(true), ElementsAre(button->GetComponent<OtherMarker>(), hiddenMarker));
+  EXPECT_THAT(GameObject::FindObjectsOfType<OtherMarker>(true),
+              ElementsAre(button->GetComponent<OtherMarker>(), hiddenMarker));
 
   EXPECT_EQ(mainUI->GetComponentInChildren<Marker>(), buttonMarker);
   EXPECT_EQ(mainUI->GetComponentInChildren<Marker>(true), offLineMarker);
@@ -317,7 +320,8 @@ TEST_F(EngineTest, ReparentingUnderAnInactiveObjectDisablesTheMovedObject) {
   shelf->SetParent(go);
   go->SetParent(shelf);
   EXPECT_EQ(go->parent(), nullptr);
-  EXPECT_THAT(log.Lines(engine::LogLevel::Error), ElementsAre("cannot parent \"P\" under its own descendant \"Shelf\""));
+  EXPECT_THAT(log.Lines(engine::LogLevel::Error),
+              ElementsAre("cannot parent \"P\" under its own descendant \"Shelf\""));
 }
 
 TEST_F(EngineTest, SiblingOrder) {

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <vector>
 
 #include "platform/particles.h"
+#include "platform/prefab.h"
 #include "probe.h"
 
 namespace platform_test {
@@ -108,16 +110,31 @@ TEST_F(ParticlesTest, StopNoticeForEachWayOfStopping) {
   };
   const std::vector<Case> cases{
       // Emitting ends at 0.25 s; the particle lives on until 0.5 s.
-      {"played out", [](ParticleSystem& p) { p.main.loop = false; p.main.duration = 0.25f; p.Play(); p.Emit(1); }, 30},
+      {"played out",
+       [](ParticleSystem& p) {
+         p.main.loop = false;
+         p.main.duration = 0.25f;
+         p.Play();
+         p.Emit(1);
+       },
+       30},
       {"emitted while stopped", [](ParticleSystem& p) { p.Emit(2); }, 30},
-      {"stopped and cleared", [](ParticleSystem& p) { p.Play(); p.Emit(2); p.Stop(engine::StopBehavior::StopEmittingAndClear); }, 1},
-      {"flown home", [](ParticleSystem& p) {
+      {"stopped and cleared",
+       [](ParticleSystem& p) {
+         p.Play();
+         p.Emit(2);
+         p.Stop(engine::StopBehavior::StopEmittingAndClear);
+       },
+       1},
+      {"flown home",
+       [](ParticleSystem& p) {
          p.Emit(4);
          std::vector<Particle> buffer(static_cast<std::size_t>(p.main.maxParticles));
          const int n = p.GetParticles(buffer);
          for (int i = 0; i < n; ++i) buffer[static_cast<std::size_t>(i)].remainingLifetime = 0;
          p.SetParticles(buffer, n);
-       }, 1},
+       },
+       1},
   };
   for (const auto& c : cases) {
     ps->Stop(engine::StopBehavior::StopEmittingAndClear);
@@ -220,6 +237,37 @@ TEST_F(ParticlesTest, PrefabFieldsFillTheModules) {
   p->Play();
   Frames(1);
   EXPECT_EQ(p->particleCount(), 50);
+}
+
+// The modules are plain records read through their field lists: a bad member is told with the
+// file, the object and the field it sits in, and a copy carries every member.
+TEST_F(ParticlesTest, ModuleFieldsReadWriteAndReportTheirPlace) {
+  t.WriteAsset("Prefab/Particle/Bad.json", R"({ "name": "Bad", "components": [
+    { "type": "ParticleSystem", "main": { "duration": 2, "startSize": "big" },
+      "emission": { "bursts": [ { "time": 1, "count": [2, 4], "cycles": 3 } ] } } ] })");
+  engine::LogCapture log;
+  GameObject* bad = engine::Instantiate(*engine::Resources::Load<engine::Prefab>("Prefab/Particle/Bad"));
+  const std::string file = (t.assetsDir() / "Prefab/Particle/Bad.json").string();
+  EXPECT_THAT(
+      log.Lines(engine::LogLevel::Error),
+      testing::ElementsAre(
+          file + ": object \"Bad\": ParticleSystem.main: field \"startSize\" has the wrong type: \"big\"",
+          file +
+              R"(: object "Bad": ParticleSystem.main has a value of the wrong kind: {"duration":2,"startSize":"big"})"));
+  const ParticleSystem& read = *bad->GetComponent<ParticleSystem>();
+  EXPECT_FLOAT_EQ(read.main.duration, 2) << "members before the bad one are kept";
+  ASSERT_EQ(read.emission.burstCount(), 1);
+
+  GameObject* copy = engine::Instantiate(*bad);
+  const ParticleSystem& c = *copy->GetComponent<ParticleSystem>();
+  const Burst burst = c.emission.GetBurst(0);
+  EXPECT_FLOAT_EQ(burst.time, 1);
+  EXPECT_TRUE(burst.count.random);
+  EXPECT_FLOAT_EQ(burst.count.min, 2);
+  EXPECT_FLOAT_EQ(burst.count.max, 4);
+  EXPECT_EQ(burst.cycleCount, 3);
+  EXPECT_FLOAT_EQ(c.main.duration, 2);
+  EXPECT_EQ(engine::SerializeTree(*copy)["components"], engine::SerializeTree(*bad)["components"]);
 }
 
 }  // namespace

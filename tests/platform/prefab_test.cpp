@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/prefab.h"
 #include "platform/transform.h"
 #include "probe.h"
 
@@ -180,8 +181,11 @@ TEST_F(PrefabTest, MalformedTreesAreErrorsNotCrashes) {
     const char* builtChild;           // a child that must exist all the same
   };
   const Case cases[] = {
-      {R"({ "name": "Root", "children": [ 5, { "name": "Kept" } ] })", {"object \"Root\": a child is not an object"}, "Kept"},
-      {R"({ "name": "Root", "children": [ { "name": 7 } ] })", {"object \"Root/GameObject\": \"name\" is not text"},
+      {R"({ "name": "Root", "children": [ 5, { "name": "Kept" } ] })",
+       {"object \"Root\": a child is not an object"},
+       "Kept"},
+      {R"({ "name": "Root", "children": [ { "name": 7 } ] })",
+       {"object \"Root/GameObject\": \"name\" is not text"},
        "GameObject"},
       {R"({ "name": "Root", "components": 5, "children": { "name": "x" } })",
        {"object \"Root\": \"components\" is not a list", "object \"Root\": \"children\" is not a list"},

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/fields.h"
+#include "platform/object.h"
 #include "support/test_engine.h"
 
 namespace platform_test {
@@ -17,6 +20,9 @@ inline std::vector<std::string>& HookLog() {
   return log;
 }
 
+// A line a test itself writes into the log, between the hooks'.
+inline void Note(std::string line) { HookLog().push_back(std::move(line)); }
+
 // Position of the first line equal to `line` (the log's size when missing).
 inline std::size_t IndexOf(const std::string& line) {
   const auto& log = HookLog();
@@ -26,8 +32,7 @@ inline std::size_t IndexOf(const std::string& line) {
 inline std::vector<std::string> LinesWith(const std::string& hook) {
   std::vector<std::string> out;
   for (const auto& line : HookLog())
-    if (line.size() > hook.size() && line.compare(line.size() - hook.size(), hook.size(), hook) == 0)
-      out.push_back(line);
+    if (line.size() > hook.size() && line.ends_with(hook)) out.push_back(line);
   return out;
 }
 

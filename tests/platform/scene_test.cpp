@@ -24,8 +24,9 @@ class SceneLoadTest : public EngineTest {
     t.WriteAsset("Scenes/Second.json", R"({ "objects": [
       { "name": "D", "components": [ { "type": "Probe" } ] }
     ] })");
-    engine::SceneManager::sceneLoaded().Add(engine::Callback<engine::SceneInfo>::Keyed(
-        this, [](engine::SceneInfo s) { HookLog().push_back("sceneLoaded " + s.name + " #" + std::to_string(s.buildIndex)); }));
+    engine::SceneManager::sceneLoaded().Add(engine::Callback<engine::SceneInfo>::Keyed(this, [](engine::SceneInfo s) {
+      HookLog().push_back("sceneLoaded " + s.name + " #" + std::to_string(s.buildIndex));
+    }));
     engine::SceneManager::activeSceneChanged().Add(engine::Callback<engine::SceneInfo, engine::SceneInfo>::Keyed(
         this, [](engine::SceneInfo from, engine::SceneInfo to) {
           HookLog().push_back("activeSceneChanged " + from.name + " -> " + to.name);
@@ -45,8 +46,8 @@ TEST_F(SceneLoadTest, LoadRunsEveryAwakeWithReferencesResolvedThenStartsNextFram
 
   t->RunFrame();
   EXPECT_THAT(HookLog(), ElementsAre("A.Start", "B.Start", "C.Start", "Keeper.Start",  //
-                                     "A.Update", "B.Update", "C.Update", "Keeper.Update",
-                                     "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "Keeper.LateUpdate"));
+                                     "A.Update", "B.Update", "C.Update", "Keeper.Update", "A.LateUpdate",
+                                     "B.LateUpdate", "C.LateUpdate", "Keeper.LateUpdate"));
   EXPECT_EQ(engine::SceneManager::GetActiveSceneInfo().name, "First");
   EXPECT_EQ(engine::SceneManager::GetActiveSceneInfo().buildIndex, 0);
 }
@@ -68,12 +69,12 @@ TEST_F(SceneLoadTest, LoadRequestedInAFrameReplacesTheSceneAtItsEndAndKeepsSurvi
   t->RemoveSystem(system);
 
   // The old scene keeps running to the end of the frame, then goes; the survivor stays untouched.
-  EXPECT_THAT(HookLog(), ElementsAre("A.Update", "B.Update", "C.Update", "Keeper.Update", "load requested",
-                                     "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "Keeper.LateUpdate",
-                                     "A.OnDisable", "A.OnDestroy",                              //
-                                     "B.OnDisable", "C.OnDisable", "B.OnDestroy", "C.OnDestroy",  //
-                                     "D.Awake", "D.OnEnable",                                   //
-                                     "activeSceneChanged First -> Second", "sceneLoaded Second #1"));
+  EXPECT_THAT(HookLog(),
+              ElementsAre("A.Update", "B.Update", "C.Update", "Keeper.Update", "load requested", "A.LateUpdate",
+                          "B.LateUpdate", "C.LateUpdate", "Keeper.LateUpdate", "A.OnDisable", "A.OnDestroy",  //
+                          "B.OnDisable", "C.OnDisable", "B.OnDestroy", "C.OnDestroy",                         //
+                          "D.Awake", "D.OnEnable",                                                            //
+                          "activeSceneChanged First -> Second", "sceneLoaded Second #1"));
   EXPECT_FALSE(a);
   EXPECT_FALSE(c);
   EXPECT_TRUE(keeper);
@@ -121,11 +122,11 @@ TEST_F(SceneLoadTest, ALoadRequestedWhileASceneLoadsFollowsIt) {
     { "name": "Splash", "components": [ { "type": "Probe" } ] }
   ] })");
   engine::SceneManager::LoadScene("Boot");
-  EXPECT_THAT(HookLog(), ElementsAre("Boot.Awake", "Boot.OnEnable", "Splash.Awake", "Splash.OnEnable",
-                                     "activeSceneChanged Untitled -> Boot", "sceneLoaded Boot #-1",  //
-                                     "Boot.OnDisable", "Boot.OnDestroy", "Splash.OnDisable", "Splash.OnDestroy",
-                                     "D.Awake", "D.OnEnable", "activeSceneChanged Boot -> Second",
-                                     "sceneLoaded Second #1"));
+  EXPECT_THAT(HookLog(),
+              ElementsAre("Boot.Awake", "Boot.OnEnable", "Splash.Awake", "Splash.OnEnable",
+                          "activeSceneChanged Untitled -> Boot", "sceneLoaded Boot #-1",  //
+                          "Boot.OnDisable", "Boot.OnDestroy", "Splash.OnDisable", "Splash.OnDestroy", "D.Awake",
+                          "D.OnEnable", "activeSceneChanged Boot -> Second", "sceneLoaded Second #1"));
   EXPECT_EQ(engine::SceneManager::GetActiveSceneInfo().name, "Second");
 
   // Requested in a frame, by a scene loaded at that frame's end: it follows at once as well.

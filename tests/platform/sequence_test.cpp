@@ -18,8 +18,6 @@ using ::testing::ElementsAre;
 
 class Host : public engine::Component {};
 
-void Note(std::string line) { HookLog().push_back(std::move(line)); }
-
 // What a test sees of a sequence: its steps, and whether its frame still exists. Shared, as a
 // sequence still running at the end of a test goes with the engine, after the test's locals.
 struct Track {
@@ -75,20 +73,19 @@ TEST_P(WaitTest, EndsInTheExpectedFrame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaitTest,
-    ::testing::Values(WaitCase{"GameSecond", engine::Seconds(1), 1.0f, 60},
-                      WaitCase{"GameSecondAtHalfSpeedTakesTwo", engine::Seconds(1), 0.5f, 120},
-                      WaitCase{"GameSecondAtDoubleSpeedTakesHalf", engine::Seconds(1), 2.0f, 30},
-                      WaitCase{"GameSecondNeverEndsWhilePaused", engine::Seconds(1), 0.0f, kNever},
-                      WaitCase{"RealSecondWhilePaused", engine::RealSeconds(1), 0.0f, 60},
-                      WaitCase{"RealSecondAtHalfSpeed", engine::RealSeconds(1), 0.5f, 60},
-                      WaitCase{"ZeroSecondsEndsNextFrame", engine::Seconds(0), 1.0f, 1},
-                      WaitCase{"ZeroRealSecondsEndsNextFrame", engine::RealSeconds(0), 1.0f, 1},
-                      WaitCase{"NextFrame", engine::NextFrame(), 1.0f, 1},
-                      WaitCase{"NextFrameWhilePaused", engine::NextFrame(), 0.0f, 1},
-                      WaitCase{"EndOfFrameIsTheNextFramesEnd", engine::EndOfFrame(), 1.0f, 1}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, WaitTest,
+                         ::testing::Values(WaitCase{"GameSecond", engine::Seconds(1), 1.0f, 60},
+                                           WaitCase{"GameSecondAtHalfSpeedTakesTwo", engine::Seconds(1), 0.5f, 120},
+                                           WaitCase{"GameSecondAtDoubleSpeedTakesHalf", engine::Seconds(1), 2.0f, 30},
+                                           WaitCase{"GameSecondNeverEndsWhilePaused", engine::Seconds(1), 0.0f, kNever},
+                                           WaitCase{"RealSecondWhilePaused", engine::RealSeconds(1), 0.0f, 60},
+                                           WaitCase{"RealSecondAtHalfSpeed", engine::RealSeconds(1), 0.5f, 60},
+                                           WaitCase{"ZeroSecondsEndsNextFrame", engine::Seconds(0), 1.0f, 1},
+                                           WaitCase{"ZeroRealSecondsEndsNextFrame", engine::RealSeconds(0), 1.0f, 1},
+                                           WaitCase{"NextFrame", engine::NextFrame(), 1.0f, 1},
+                                           WaitCase{"NextFrameWhilePaused", engine::NextFrame(), 0.0f, 1},
+                                           WaitCase{"EndOfFrameIsTheNextFramesEnd", engine::EndOfFrame(), 1.0f, 1}),
+                         CaseName());
 
 class Phases : public engine::Component {
  protected:
@@ -326,22 +323,24 @@ TEST_P(StopTest, StopsExactlyTheSequencesItShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopTest,
-    ::testing::Values(StopCase{"DeactivatingTheObject", [](Tickers& s) { s.go->SetActive(false); }, true, {false, false, false}},
-                      StopCase{"DeactivatingItsParent", [](Tickers& s) { s.parent->SetActive(false); }, true, {false, false, false}},
-                      StopCase{"DisablingTheComponentDoesNot", [](Tickers& s) { s.a->enabled(false); }, true, {true, true, true}},
-                      StopCase{"DestroyingTheObject", [](Tickers& s) { engine::Destroy(s.go); }, false, {false, false, false}},
-                      StopCase{"DestroyingTheParent", [](Tickers& s) { engine::Destroy(s.parent); }, false, {false, false, false}},
-                      StopCase{"DestroyingTheComponent", [](Tickers& s) { engine::Destroy(s.a); }, false, {false, false, true}},
-                      StopCase{"StopSequence", [](Tickers& s) { s.a->StopSequence(s.second); }, true, {true, false, true}},
-                      StopCase{"StopSequenceTwiceAndOnAnEndedHandle",
-                               [](Tickers& s) {
-                                 s.a->StopSequence(s.first);
-                                 s.a->StopSequence(s.first);
-                                 s.a->StopSequence(SequenceHandle{});
-                               },
-                               true,
-                               {false, true, true}},
-                      StopCase{"StopAllSequencesOfOneComponent", [](Tickers& s) { s.a->StopAllSequences(); }, true, {false, false, true}}),
+    ::testing::Values(
+        StopCase{"DeactivatingTheObject", [](Tickers& s) { s.go->SetActive(false); }, true, {false, false, false}},
+        StopCase{"DeactivatingItsParent", [](Tickers& s) { s.parent->SetActive(false); }, true, {false, false, false}},
+        StopCase{"DisablingTheComponentDoesNot", [](Tickers& s) { s.a->enabled(false); }, true, {true, true, true}},
+        StopCase{"DestroyingTheObject", [](Tickers& s) { engine::Destroy(s.go); }, false, {false, false, false}},
+        StopCase{"DestroyingTheParent", [](Tickers& s) { engine::Destroy(s.parent); }, false, {false, false, false}},
+        StopCase{"DestroyingTheComponent", [](Tickers& s) { engine::Destroy(s.a); }, false, {false, false, true}},
+        StopCase{"StopSequence", [](Tickers& s) { s.a->StopSequence(s.second); }, true, {true, false, true}},
+        StopCase{"StopSequenceTwiceAndOnAnEndedHandle",
+                 [](Tickers& s) {
+                   s.a->StopSequence(s.first);
+                   s.a->StopSequence(s.first);
+                   s.a->StopSequence(SequenceHandle{});
+                 },
+                 true,
+                 {false, true, true}},
+        StopCase{
+            "StopAllSequencesOfOneComponent", [](Tickers& s) { s.a->StopAllSequences(); }, true, {false, false, true}}),
     CaseName());
 
 enum class SelfEnd { StopSequence, StopAllSequences, Deactivate, Destroy, DestroyImmediate };

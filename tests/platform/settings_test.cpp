@@ -10,8 +10,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -185,7 +185,7 @@ const WriteCase kWriteCases[] = {
      {{"a", Absent{}}, {"b", Absent{}}, {"c", std::string("丙")}}},
 };
 
-std::string CaseName(const WriteCase& c) { return c.name; }
+std::string WriteCaseName(const WriteCase& c) { return c.name; }
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 enum class Backend { Memory, Sqlite };
@@ -219,13 +219,13 @@ TEST_P(SettingsWriteTest, ReadsBackWhatWasWritten) {
   ExpectState(reopened, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsWriteTest, ::testing::Combine(::testing::Values(Backend::Memory, Backend::Sqlite),
-                                                 ::testing::ValuesIn(kWriteCases)),
-    [](const auto& test) {
-      return std::string(std::get<0>(test.param) == Backend::Memory ? "Memory_" : "Sqlite_") +
-             CaseName(std::get<1>(test.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsWriteTest,
+                         ::testing::Combine(::testing::Values(Backend::Memory, Backend::Sqlite),
+                                            ::testing::ValuesIn(kWriteCases)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param) == Backend::Memory ? "Memory_" : "Sqlite_") +
+                                  WriteCaseName(std::get<1>(test.param));
+                         });
 
 // ---- the file across sessions ---------------------------------------------------------------
 
@@ -383,7 +383,7 @@ TEST_P(SettingsKillTest, WritesSurviveSigkillRightAfterTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsKillTest, ::testing::ValuesIn(kWriteCases),
-                         [](const auto& test) { return CaseName(test.param); });
+                         [](const auto& test) { return WriteCaseName(test.param); });
 
 }  // namespace
 }  // namespace platform_test

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
+#include "platform/prefab.h"
 #include "platform/skeleton.h"
 #include "probe.h"
 
@@ -229,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"NoParts", R"({ "clips": [] })", "list of \"parts\""},
         BadData{"ParentAfterChild", R"({ "parts": [ { "name": "arm", "parent": "body" }, { "name": "body" } ] })",
                 "part \"arm\": parent \"body\" is not listed before it"},
-        BadData{"DuplicatePart", R"({ "parts": [ { "name": "a" }, { "name": "a" } ] })", "part \"a\": the name is used twice"},
+        BadData{"DuplicatePart", R"({ "parts": [ { "name": "a" }, { "name": "a" } ] })",
+                "part \"a\": the name is used twice"},
         BadData{"UnknownPartInClip",
                 R"({ "parts": [ { "name": "a" } ], "clips": [ { "name": "c", "parts": { "b": {} } } ] })",
                 "clip \"c\", part \"b\": no such part"},

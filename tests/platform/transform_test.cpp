@@ -118,7 +118,7 @@ TEST_F(RectTest, StretchingOverTheParentTakesItsSize) {
 struct AnchorCase {
   const char* name;
   glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-  glm::vec2 size;          // of the child's rectangle
+  glm::vec2 size;           // of the child's rectangle
   glm::vec2 localPosition;  // of its pivot in the canvas
 };
 
@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnchorTest,
     ::testing::Values(
         AnchorCase{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {100, 50}, {0, 0}},
-        AnchorCase{"CentredAndMoved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}, {100, 50}, {30, -40}},
+        AnchorCase{
+            "CentredAndMoved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}, {100, 50}, {30, -40}},
         AnchorCase{"TopRightCorner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, {100, 50}, {360, 640}},
         AnchorCase{"BottomLeftInset", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {100, 50}, {-350, -620}},
         AnchorCase{"TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 120}, {720, 120}, {0, 640}},

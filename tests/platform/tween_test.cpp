@@ -19,8 +19,6 @@ using engine::Tween;
 using engine::Tweens;
 using ::testing::ElementsAre;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class TweenTest : public EngineTest {
  protected:
   void Frames(int n) { t->RunFrames(n); }
@@ -56,20 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
     Families, EaseTest,
     ::testing::Values(
         EaseCase{"DefaultIsOutQuad", Ease::Unset, false, 30, 0.75f}, EaseCase{"Linear", Ease::Linear, true, 15, 0.25f},
-        EaseCase{"InSine", Ease::InSine, true, 30, 0.2928932f}, EaseCase{"OutSine", Ease::OutSine, true, 30, 0.7071068f},
-        EaseCase{"InOutSine", Ease::InOutSine, true, 15, 0.1464466f},
-        EaseCase{"InQuad", Ease::InQuad, true, 30, 0.25f}, EaseCase{"OutQuad", Ease::OutQuad, true, 30, 0.75f},
+        EaseCase{"InSine", Ease::InSine, true, 30, 0.2928932f},
+        EaseCase{"OutSine", Ease::OutSine, true, 30, 0.7071068f},
+        EaseCase{"InOutSine", Ease::InOutSine, true, 15, 0.1464466f}, EaseCase{"InQuad", Ease::InQuad, true, 30, 0.25f},
+        EaseCase{"OutQuad", Ease::OutQuad, true, 30, 0.75f},
         EaseCase{"InOutQuadEarly", Ease::InOutQuad, true, 15, 0.125f},
         EaseCase{"InOutQuadLate", Ease::InOutQuad, true, 45, 0.875f},
         EaseCase{"InCubic", Ease::InCubic, true, 30, 0.125f}, EaseCase{"OutCubic", Ease::OutCubic, true, 30, 0.875f},
         EaseCase{"InOutCubic", Ease::InOutCubic, true, 15, 0.0625f},
         EaseCase{"InQuart", Ease::InQuart, true, 30, 0.0625f}, EaseCase{"OutQuart", Ease::OutQuart, true, 30, 0.9375f},
         EaseCase{"InOutQuart", Ease::InOutQuart, true, 15, 0.03125f},
-        EaseCase{"InQuint", Ease::InQuint, true, 30, 0.03125f}, EaseCase{"OutQuint", Ease::OutQuint, true, 30, 0.96875f},
+        EaseCase{"InQuint", Ease::InQuint, true, 30, 0.03125f},
+        EaseCase{"OutQuint", Ease::OutQuint, true, 30, 0.96875f},
         EaseCase{"InOutQuint", Ease::InOutQuint, true, 45, 0.984375f},
         EaseCase{"InExpo", Ease::InExpo, true, 30, 0.03125f}, EaseCase{"OutExpo", Ease::OutExpo, true, 30, 0.96875f},
         EaseCase{"InOutExpo", Ease::InOutExpo, true, 15, 0.015625f},
-        EaseCase{"InCirc", Ease::InCirc, true, 30, 0.1339746f}, EaseCase{"OutCirc", Ease::OutCirc, true, 30, 0.8660254f},
+        EaseCase{"InCirc", Ease::InCirc, true, 30, 0.1339746f},
+        EaseCase{"OutCirc", Ease::OutCirc, true, 30, 0.8660254f},
         EaseCase{"InOutCirc", Ease::InOutCirc, true, 15, 0.0669873f},
         EaseCase{"InBackDipsBelowStart", Ease::InBack, true, 30, -0.0876975f},
         EaseCase{"OutBackOvershoots", Ease::OutBack, true, 30, 1.0876975f},
@@ -101,7 +102,7 @@ TEST(TweenWithoutEngine, IsAnInactiveHandleAndAnError) {
 
 TEST(AnimationCurveTest, KeysWithTheirOwnEasing) {
   const engine::AnimationCurve curve({{0, 0, Ease::Linear}, {1, 10, Ease::InQuad}, {2, 20, Ease::Linear}});
-  EXPECT_FLOAT_EQ(curve.Evaluate(-1), 0);   // before the first key: its value
+  EXPECT_FLOAT_EQ(curve.Evaluate(-1), 0);  // before the first key: its value
   EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 5);
   EXPECT_FLOAT_EQ(curve.Evaluate(1.5f), 12.5f);  // the segment from key 1 eases in
   EXPECT_FLOAT_EQ(curve.Evaluate(3), 20);
@@ -110,8 +111,9 @@ TEST(AnimationCurveTest, KeysWithTheirOwnEasing) {
 
 TEST_F(TweenTest, CurveAsEasing) {
   float value = 0;
-  Tweens::Float(0, 100, 1.0f, [&](float v) { value = v; })
-      .SetEase(engine::AnimationCurve({{0, 0, Ease::Linear}, {0.5f, 1, Ease::Linear}, {1, 1, Ease::Linear}}));
+  Tweens::Float(0, 100, 1.0f, [&](float v) {
+    value = v;
+  }).SetEase(engine::AnimationCurve({{0, 0, Ease::Linear}, {0.5f, 1, Ease::Linear}, {1, 1, Ease::Linear}}));
   Frames(15);
   EXPECT_NEAR(value, 50, 1e-3);
   Frames(30);
@@ -137,6 +139,96 @@ TEST_F(TweenTest, PlacementHelpersReachTheirEndsAndStartFromTheCurrentValue) {
   EXPECT_EQ(tr.localScale(), glm::vec3(2));
   EXPECT_EQ(Tweens::TotalActive(), 0) << "finished tweens are gone";
 }
+
+// Every placement helper changes its own value, on its own axes, and nothing else.
+struct PlacementCase {
+  const char* name;
+  Tween (*make)(engine::Transform&);  // moves one value to 50 (world helpers: 50 from the parent)
+  glm::vec3 localPosition{1, 2, 3};
+  glm::vec2 anchoredPosition{4, 5};
+  glm::vec2 sizeDelta{100, 100};
+  glm::vec3 localScale{1, 1, 1};
+};
+
+class PlacementTest : public TweenTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, ReachesItsEndOnItsOwnAxes) {
+  const PlacementCase& c = GetParam();
+  GameObject* parent = Make("Parent");
+  parent->transform().localPosition({100, 200, 300});
+  GameObject* go = Make("Box");
+  go->SetParent(parent, false);
+  auto& tr = go->transform();
+  tr.localPosition({1, 2, 3});
+  tr.anchoredPosition({4, 5});
+  c.make(tr);
+  Frames(30);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(tr.localPosition()[i], c.localPosition[i], 1e-3f) << "local position " << i;
+    EXPECT_NEAR(tr.localScale()[i], c.localScale[i], 1e-5f) << "scale " << i;
+  }
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(tr.anchoredPosition()[i], c.anchoredPosition[i], 1e-5f) << "anchored position " << i;
+    EXPECT_NEAR(tr.sizeDelta()[i], c.sizeDelta[i], 1e-5f) << "size " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Helpers, PlacementTest,
+    ::testing::Values(
+        PlacementCase{"Move",
+                      [](engine::Transform& tr) { return engine::DOMove(tr, glm::vec3(150, 250, 350), 0.5f); },
+                      {50, 50, 50}},
+        PlacementCase{"MoveX", [](engine::Transform& tr) { return engine::DOMoveX(tr, 150, 0.5f); }, {50, 2, 3}},
+        PlacementCase{"MoveY", [](engine::Transform& tr) { return engine::DOMoveY(tr, 250, 0.5f); }, {1, 50, 3}},
+        PlacementCase{"MoveZ", [](engine::Transform& tr) { return engine::DOMoveZ(tr, 350, 0.5f); }, {1, 2, 50}},
+        PlacementCase{"LocalMove",
+                      [](engine::Transform& tr) { return engine::DOLocalMove(tr, glm::vec3(50), 0.5f); },
+                      {50, 50, 50}},
+        PlacementCase{
+            "LocalMoveX", [](engine::Transform& tr) { return engine::DOLocalMoveX(tr, 50, 0.5f); }, {50, 2, 3}},
+        PlacementCase{
+            "LocalMoveY", [](engine::Transform& tr) { return engine::DOLocalMoveY(tr, 50, 0.5f); }, {1, 50, 3}},
+        PlacementCase{
+            "LocalMoveZ", [](engine::Transform& tr) { return engine::DOLocalMoveZ(tr, 50, 0.5f); }, {1, 2, 50}},
+        PlacementCase{"AnchorPos",
+                      [](engine::Transform& tr) { return engine::DOAnchorPos(tr, glm::vec2(50), 0.5f); },
+                      {1, 2, 3},
+                      {50, 50}},
+        PlacementCase{
+            "AnchorPosX", [](engine::Transform& tr) { return engine::DOAnchorPosX(tr, 50, 0.5f); }, {1, 2, 3}, {50, 5}},
+        PlacementCase{
+            "AnchorPosY", [](engine::Transform& tr) { return engine::DOAnchorPosY(tr, 50, 0.5f); }, {1, 2, 3}, {4, 50}},
+        PlacementCase{"SizeDelta",
+                      [](engine::Transform& tr) { return engine::DOSizeDelta(tr, glm::vec2(50), 0.5f); },
+                      {1, 2, 3},
+                      {4, 5},
+                      {50, 50}},
+        PlacementCase{"Scale",
+                      [](engine::Transform& tr) { return engine::DOScale(tr, glm::vec3(50), 0.5f); },
+                      {1, 2, 3},
+                      {4, 5},
+                      {100, 100},
+                      {50, 50, 50}},
+        PlacementCase{"ScaleX",
+                      [](engine::Transform& tr) { return engine::DOScaleX(tr, 50, 0.5f); },
+                      {1, 2, 3},
+                      {4, 5},
+                      {100, 100},
+                      {50, 1, 1}},
+        PlacementCase{"ScaleY",
+                      [](engine::Transform& tr) { return engine::DOScaleY(tr, 50, 0.5f); },
+                      {1, 2, 3},
+                      {4, 5},
+                      {100, 100},
+                      {1, 50, 1}},
+        PlacementCase{"ScaleZ",
+                      [](engine::Transform& tr) { return engine::DOScaleZ(tr, 50, 0.5f); },
+                      {1, 2, 3},
+                      {4, 5},
+                      {100, 100},
+                      {1, 1, 50}}),
+    CaseName{});
 
 TEST_F(TweenTest, FastRotationTakesTheShortWayRound) {
   auto& tr = Make("Dial")->transform();
@@ -220,10 +312,10 @@ TEST_F(TweenTest, EndlessLoopsNeverComplete) {
   auto& tr = Make("Swing")->transform();
   int steps = 0;
   bool completed = false;
-  Tween tween = engine::DOLocalMoveX(tr, 1, 0.25f)
-                    .SetLoops(-1, LoopType::Yoyo)
-                    .OnStepComplete([&] { ++steps; })
-                    .OnComplete([&] { completed = true; });
+  Tween tween =
+      engine::DOLocalMoveX(tr, 1, 0.25f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        completed = true;
+      });
   Frames(600);
   EXPECT_TRUE(tween.IsPlaying());
   EXPECT_FALSE(completed);
@@ -307,14 +399,16 @@ TEST_F(TweenTest, AppendJoinInsertIntervalsAndCallbacksKeepTheirTimes) {
   auto& a = Make("A")->transform();
   auto& b = Make("B")->transform();
   std::vector<std::string> events;
-  auto note = [&](const char* what) { return [&events, what] { events.push_back(std::string(what) + "@" + std::to_string(engine::Time::frameCount())); }; };
+  auto note = [&](const char* what) {
+    return [&events, what] { events.push_back(std::string(what) + "@" + std::to_string(engine::Time::frameCount())); };
+  };
   Tween seq = Tweens::Sequence();
-  seq.PrependInterval(0.1f)                                                   // everything starts 6 frames late
-      .Append(engine::DOLocalMoveX(a, 10, 0.2f).SetEase(Ease::Linear))        // 0.1 .. 0.3
-      .Join(engine::DOLocalMoveX(b, 20, 0.2f).SetEase(Ease::Linear))          // alongside
-      .AppendInterval(0.2f)                                                   // 0.3 .. 0.5
-      .AppendCallback(note("callback"))                                       // 0.5
-      .Insert(0.0f, engine::DOLocalMoveY(b, 5, 0.1f).SetEase(Ease::Linear))   // 0 .. 0.1
+  seq.PrependInterval(0.1f)                                                  // everything starts 6 frames late
+      .Append(engine::DOLocalMoveX(a, 10, 0.2f).SetEase(Ease::Linear))       // 0.1 .. 0.3
+      .Join(engine::DOLocalMoveX(b, 20, 0.2f).SetEase(Ease::Linear))         // alongside
+      .AppendInterval(0.2f)                                                  // 0.3 .. 0.5
+      .AppendCallback(note("callback"))                                      // 0.5
+      .Insert(0.0f, engine::DOLocalMoveY(b, 5, 0.1f).SetEase(Ease::Linear))  // 0 .. 0.1
       .OnComplete(note("complete"));
   EXPECT_NEAR(seq.Duration(), 0.5f, 1e-6);
   Frames(6);

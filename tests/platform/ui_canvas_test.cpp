@@ -136,7 +136,8 @@ TEST_F(CanvasTest, DrawItemsCarryThePlacementTheTransformsGive) {
     ASSERT_NE(item, nullptr);
     const glm::mat4 expected = go->transform().localToWorldMatrix();
     for (int col = 0; col < 4; ++col)
-      EXPECT_TRUE(glm::all(glm::epsilonEqual(item->localToWorld[col], expected[col], 1e-3f))) << go->name() << " column " << col;
+      EXPECT_TRUE(glm::all(glm::epsilonEqual(item->localToWorld[col], expected[col], 1e-3f)))
+          << go->name() << " column " << col;
     EXPECT_EQ(item->rect.width, go->transform().rect().width);
   }
 }

@@ -59,9 +59,8 @@ class ToggleTest : public UiTest {
       GameObject* go = MakePanel("Tab" + std::to_string(i), canvas, 100.0f * static_cast<float>(i), 0, 100, 100);
       auto* toggle = go->AddComponent<Toggle>();
       const std::string name = go->name();
-      toggle->onValueChanged.Add(Callback<bool>::Keyed(go, [name](bool on) {
-        EventLog().push_back(name + (on ? "=on" : "=off"));
-      }));
+      toggle->onValueChanged.Add(
+          Callback<bool>::Keyed(go, [name](bool on) { EventLog().push_back(name + (on ? "=on" : "=off")); }));
       toggle->group(group);
       tabs.push_back(toggle);
     }

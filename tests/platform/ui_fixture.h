@@ -17,8 +17,9 @@ namespace platform_test {
 
 inline ::testing::AssertionResult SameRect(const engine::Rect& a, const engine::Rect& b) {
   if (a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.width << ", " << a.height << ") instead of ("
-                                       << b.x << ", " << b.y << ", " << b.width << ", " << b.height << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.width << ", " << a.height
+                                       << ") instead of (" << b.x << ", " << b.y << ", " << b.width << ", " << b.height
+                                       << ")";
 }
 
 // "Name.Down", "Name.Up", "Name.Click", ... in the order they arrived.
@@ -48,8 +49,7 @@ class EventProbe : public engine::Component,
 inline std::vector<std::string> EventsOf(const std::string& kind) {
   std::vector<std::string> out;
   for (const auto& line : EventLog())
-    if (line.size() > kind.size() && line.compare(line.size() - kind.size(), kind.size(), kind) == 0 &&
-        line[line.size() - kind.size() - 1] == '.')
+    if (line.size() > kind.size() && line.ends_with(kind) && line[line.size() - kind.size() - 1] == '.')
       out.push_back(line);
   return out;
 }

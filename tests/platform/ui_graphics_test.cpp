@@ -108,7 +108,7 @@ TEST_F(UiTest, NativeSizeAndAspectFollowTheSprite) {
   ASSERT_NE(image->sprite(), nullptr);
   image->preserveAspect(true);
   EXPECT_EQ(image->drawRect().height, 25.0f);  // 50 wide at 2:1
-  EXPECT_EQ(image->drawRect().y, -12.5f);       // centred about the pivot
+  EXPECT_EQ(image->drawRect().y, -12.5f);      // centred about the pivot
   image->SetNativeSize();
   EXPECT_EQ(box->transform().rect().size(), glm::vec2(200, 100));
 }
@@ -141,8 +141,7 @@ TEST_P(RichTextTest, TagsBecomeRunsAndTheRestStaysAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTest,
     ::testing::Values(
-        RichCase{"plain", {Run("plain")}},
-        RichCase{"", {}},
+        RichCase{"plain", {Run("plain")}}, RichCase{"", {}},
         RichCase{"a<color=#FF0000>b</color>c", {Run("a"), Run("b", kRed), Run("c")}},
         RichCase{"获得<color=blue>100</color>金币", {Run("获得"), Run("100", kBlue), Run("金币")}},
         RichCase{"<color=red>a<color=#0000FF>b</color>c</color>", {Run("a", kRed), Run("b", kBlue), Run("c", kRed)}},
@@ -153,10 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Unknown, malformed and unmatched tags are text.
         RichCase{"<foo>x</foo>", {Run("<foo>x</foo>")}},
         RichCase{"<color=#GG0000>x</color>", {Run("<color=#GG0000>x</color>")}},
-        RichCase{"<color=nosuch>x", {Run("<color=nosuch>x")}},
-        RichCase{"</color>x", {Run("</color>x")}},
-        RichCase{"<b><color=red>x</b></color>", {Run("x</b>", kRed, true)}},
-        RichCase{"a < b > c", {Run("a < b > c")}},
+        RichCase{"<color=nosuch>x", {Run("<color=nosuch>x")}}, RichCase{"</color>x", {Run("</color>x")}},
+        RichCase{"<b><color=red>x</b></color>", {Run("x</b>", kRed, true)}}, RichCase{"a < b > c", {Run("a < b > c")}},
         RichCase{"1 < 2", {Run("1 < 2")}}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
@@ -172,10 +169,10 @@ TEST(HtmlColourTest, FormsThatAreColours) {
     const char* text;
     bool ok;
     Color c;
-  } cases[] = {{"#F00", true, {1, 0, 0, 1}},         {"#f008", true, {1, 0, 0, 0x88 / 255.0f}},
-               {"#00FF00", true, {0, 1, 0, 1}},      {"#0000FF00", true, {0, 0, 1, 0}},
-               {"YELLOW", true, {1, 1, 0, 1}},       {"#12345", false, {}},
-               {"#zzzzzz", false, {}},               {"", false, {}}};
+  } cases[] = {{"#F00", true, {1, 0, 0, 1}},    {"#f008", true, {1, 0, 0, 0x88 / 255.0f}},
+               {"#00FF00", true, {0, 1, 0, 1}}, {"#0000FF00", true, {0, 0, 1, 0}},
+               {"YELLOW", true, {1, 1, 0, 1}},  {"#12345", false, {}},
+               {"#zzzzzz", false, {}},          {"", false, {}}};
   for (const auto& c : cases) {
     Color out{};
     EXPECT_EQ(engine::ParseHtmlColor(c.text, out), c.ok) << c.text;

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScreenCase{"design size", 720, 1280, {0, 0, 720, 1280}, {100, 200}, {100, 200}},
                       ScreenCase{"half size", 360, 640, {0, 0, 360, 640}, {180, 320}, {360, 640}},
                       ScreenCase{"wide window: bars left and right", 1000, 640, {320, 0, 360, 640}, {320, 0}, {0, 0}},
-                      ScreenCase{"tall window: bars top and bottom", 720, 1480, {0, 100, 720, 1280}, {0, 50}, {0, -50}}),
+                      ScreenCase{
+                          "tall window: bars top and bottom", 720, 1480, {0, 100, 720, 1280}, {0, 50}, {0, -50}}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
 TEST(ScreenSafeAreaTest, TheSafeAreaInCanvasUnitsStaysOnTheCanvas) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/prefab.h"
 #include "platform/ui_layout.h"
 #include "ui_fixture.h"
 
@@ -34,7 +35,8 @@ class LayoutTest : public UiTest {
   // A 400 x 300 holder with `n` children of 50 x 40 (the second 60 x 40 to tell them apart).
   std::vector<GameObject*> Cells(GameObject* holder, int n) {
     std::vector<GameObject*> out;
-    for (int i = 0; i < n; ++i) out.push_back(MakePanel("Cell" + std::to_string(i), holder, 0, 0, i == 1 ? 60.0f : 50.0f, 40));
+    for (int i = 0; i < n; ++i)
+      out.push_back(MakePanel("Cell" + std::to_string(i), holder, 0, 0, i == 1 ? 60.0f : 50.0f, 40));
     return out;
   }
   GameObject* Holder() { return MakeBox("Holder", canvas, 0, 0, 400, 300); }
@@ -144,19 +146,34 @@ TEST_P(GridTest, CellsFillRowsOrColumnsFromTheStartCorner) {
 using C = GridLayoutGroup::Constraint;
 using K = GridLayoutGroup::Corner;
 using A = GridLayoutGroup::Axis;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GridTest,
-    ::testing::Values(
-        // 400 wide fits three columns of 100 with 10 between.
-        GridCase{"flexible", C::Flexible, 0, K::UpperLeft, A::Horizontal,
-                 {{0, 250}, {110, 250}, {220, 250}, {0, 195}, {110, 195}}},
-        GridCase{"two columns", C::FixedColumnCount, 2, K::UpperLeft, A::Horizontal,
-                 {{0, 250}, {110, 250}, {0, 195}, {110, 195}, {0, 140}}},
-        GridCase{"two rows, down first", C::FixedRowCount, 2, K::UpperLeft, A::Vertical,
-                 {{0, 250}, {0, 195}, {110, 250}, {110, 195}, {220, 250}}},
-        GridCase{"from the lower right", C::FixedColumnCount, 2, K::LowerRight, A::Horizontal,
-                 {{110, 140}, {0, 140}, {110, 195}, {0, 195}, {110, 250}}}),
-    [](const auto& p) { return "case" + std::to_string(p.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridTest,
+                         ::testing::Values(
+                             // 400 wide fits three columns of 100 with 10 between.
+                             GridCase{"flexible",
+                                      C::Flexible,
+                                      0,
+                                      K::UpperLeft,
+                                      A::Horizontal,
+                                      {{0, 250}, {110, 250}, {220, 250}, {0, 195}, {110, 195}}},
+                             GridCase{"two columns",
+                                      C::FixedColumnCount,
+                                      2,
+                                      K::UpperLeft,
+                                      A::Horizontal,
+                                      {{0, 250}, {110, 250}, {0, 195}, {110, 195}, {0, 140}}},
+                             GridCase{"two rows, down first",
+                                      C::FixedRowCount,
+                                      2,
+                                      K::UpperLeft,
+                                      A::Vertical,
+                                      {{0, 250}, {0, 195}, {110, 250}, {110, 195}, {220, 250}}},
+                             GridCase{"from the lower right",
+                                      C::FixedColumnCount,
+                                      2,
+                                      K::LowerRight,
+                                      A::Horizontal,
+                                      {{110, 140}, {0, 140}, {110, 195}, {0, 195}, {110, 250}}}),
+                         [](const auto& p) { return "case" + std::to_string(p.index); });
 
 TEST_F(LayoutTest, AFitterSizesItsObjectToTheLayout) {
   GameObject* holder = Holder();

@@ -1,7 +1,9 @@
 // Sprites, atlases and materials as packed resources, and as prefab fields.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/prefab.h"
 #include "platform/sprite.h"
 #include "ui_fixture.h"
 
@@ -24,7 +26,7 @@ std::string PngHeader(uint32_t width, uint32_t height) {
   be32(width);
   be32(height);
   b += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
-  be32(0);                                       // checksum, unread
+  be32(0);                                      // checksum, unread
   return b;
 }
 
@@ -56,16 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PictureSizeTest,
     ::testing::Values(
         SizeCase{"png", PngHeader(37, 21), 37, 21},
-        SizeCase{"svg width and height", R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"/>)", 64, 32},
-        SizeCase{"svg viewBox only", R"(<svg viewBox="0 0 120.4 80" xmlns="http://www.w3.org/2000/svg"></svg>)", 120, 80},
+        SizeCase{"svg width and height",
+                 R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"/>)", 64, 32},
+        SizeCase{"svg viewBox only", R"(<svg viewBox="0 0 120.4 80" xmlns="http://www.w3.org/2000/svg"></svg>)", 120,
+                 80},
         SizeCase{"svg px and pt", R"(<svg width="10px" height="72pt"></svg>)", 10, 96},
         SizeCase{"svg width and viewBox proportions", R"(<svg width="50" viewBox="0,0,200,100"></svg>)", 50, 25},
-        SizeCase{"svg percentages fall back to viewBox", R"(<svg width="100%" height="100%" viewBox="0 0 30 40"></svg>)", 30, 40},
+        SizeCase{"svg percentages fall back to viewBox",
+                 R"(<svg width="100%" height="100%" viewBox="0 0 30 40"></svg>)", 30, 40},
         SizeCase{"stroke-width is not width", R"(<svg stroke-width="3" viewBox="0 0 9 9"></svg>)", 9, 9},
         SizeCase{"svg without size", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)", 0, 0},
         SizeCase{"png cut short", PngHeader(5, 5).substr(0, 20), 0, 0},
-        SizeCase{"png of no size", PngHeader(0, 5), 0, 0},
-        SizeCase{"something else", "GIF89a", 0, 0}),
+        SizeCase{"png of no size", PngHeader(0, 5), 0, 0}, SizeCase{"something else", "GIF89a", 0, 0}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
 using ResourcesTest = UiTest;

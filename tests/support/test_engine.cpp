@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "app/registration.h"
 #include "core/input_manager.h"
@@ -27,6 +28,17 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
 }
 
 std::filesystem::path ShippedAssets() { return JIACHU_TEST_ASSETS_DIR; }
+
+std::string ReadFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+EngineSetup ShippedSetup() {
+  EngineSetup setup;
+  setup.assetsDir = ShippedAssets();
+  return setup;
+}
 
 TestEngine::TestEngine(EngineSetup setup) {
   assetsDir_ = setup.assetsDir.empty() ? ownAssets_.path() : setup.assetsDir;

@@ -30,12 +30,18 @@ class TempDir {
 // The shipped assets folder of the source tree.
 std::filesystem::path ShippedAssets();
 
+// A file's bytes as they are on disk (empty when it cannot be read).
+std::string ReadFileBytes(const std::filesystem::path& file);
+
 struct EngineSetup {
-  std::filesystem::path assetsDir;        // empty: a fresh temp folder for the test's own files
-  bool persistentSettings = false;        // SQLite in a temp data folder rather than memory
-  bool registerGameComponents = true;     // the game's component types in the registry
+  std::filesystem::path assetsDir;     // empty: a fresh temp folder for the test's own files
+  bool persistentSettings = false;     // SQLite in a temp data folder rather than memory
+  bool registerGameComponents = true;  // the game's component types in the registry
   engine::TimePoint now = engine::LocalClock::FromLocal(2026, 12, 22, 12, 0, 0);
 };
+
+// A set-up on the shipped assets: the real scenes, prefabs, tables and pictures.
+EngineSetup ShippedSetup();
 
 // An engine on a manual 60 fps frame clock and a manual local clock, with a temp data folder.
 class TestEngine {

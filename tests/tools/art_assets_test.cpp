@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -11,20 +10,15 @@
 #include <vector>
 
 #include "config/cfg_manager.h"
+#include "core/player_data.h"
 #include "platform/sprite.h"
 #include "support/test_engine.h"
 
 namespace fs = std::filesystem;
-using testing_support::EngineSetup;
 using testing_support::ShippedAssets;
 using testing_support::TestEngine;
 
 namespace {
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Expected {
   std::string path;
@@ -54,8 +48,8 @@ std::vector<Expected> GameSprites(const CfgManager& cfg) {
   for (const auto& [id, dish] : cfg.FoodEnumData) all.push_back({"ResourceImage/Enum" + std::to_string(id), 160, 160});
   for (int i = 0; i <= 4; ++i) all.push_back({"ResourceImage/Level" + std::to_string(i), 128, 128});
   for (const char* type : {"vegetable", "meat", "none"}) {
-    all.push_back({std::string("Image/food/") + type, 48, 48});           // chips flying off the knife
-    all.push_back({std::string("Image/food/") + type + "_P", 64, 64});    // portions flying to the pot
+    all.push_back({std::string("Image/food/") + type, 48, 48});         // chips flying off the knife
+    all.push_back({std::string("Image/food/") + type + "_P", 64, 64});  // portions flying to the pot
   }
   for (const char* food : {"Cabbage", "Bokchoy", "Broccoli", "Coriander", "Meat", "SweetPepper"})
     all.push_back({std::string("Image/Food/Food_") + food, 128, 128});
@@ -69,11 +63,9 @@ std::vector<Expected> GameSprites(const CfgManager& cfg) {
 }
 
 TEST(ArtAssets, EverySpriteTheGameLooksUpLoadsAtItsNativeSize) {
-  EngineSetup setup;
-  setup.assetsDir = ShippedAssets();
-  TestEngine t(setup);
+  TestEngine t(testing_support::ShippedSetup());
   auto* cfg = engine::GameObject::Create("Cfg")->AddComponent<CfgManager>();
-  cfg->Init();
+  cfg->Init(PlayerData::StartingSkills());
   ASSERT_TRUE(cfg->DataOk());
   ASSERT_GT(cfg->FoodDataDic.size(), 0u);
   ASSERT_GT(cfg->FoodEnumData.size(), 0u);
@@ -94,14 +86,14 @@ TEST(ArtAssets, AtlasIngredientsMatchTheirParticleTextures) {
   for (int i = 0; i < 6; ++i) {
     const fs::path atlas = root / "ResourceImage" / ("food" + std::to_string(i + 1) + ".svg");
     const fs::path particle = root / "Image" / "Food" / ("Food_" + std::string(names[i]) + ".svg");
-    EXPECT_TRUE(ReadAll(atlas) == ReadAll(particle)) << atlas << " and " << particle << " differ";
+    EXPECT_TRUE(testing_support::ReadFileBytes(atlas) == testing_support::ReadFileBytes(particle)) << atlas << " and " << particle << " differ";
   }
 }
 
 // Element names the front-end's renderer does not draw, or that would reach outside the file.
 const std::set<std::string>& Forbidden() {
-  static const std::set<std::string> names{"text", "tspan", "image", "use", "clipPath", "mask", "filter",
-                                           "pattern", "style", "script", "foreignObject", "symbol"};
+  static const std::set<std::string> names{"text",   "tspan",   "image", "use",    "clipPath",      "mask",
+                                           "filter", "pattern", "style", "script", "foreignObject", "symbol"};
   return names;
 }
 
@@ -149,14 +141,15 @@ TEST(ArtAssets, EverySvgKeepsToTheHouseRules) {
   for (const auto& entry : fs::recursive_directory_iterator(ShippedAssets())) {
     if (entry.path().extension() != ".svg") continue;
     ++files;
-    EXPECT_EQ(Problems(ReadAll(entry.path())), "") << entry.path();
+    EXPECT_EQ(Problems(testing_support::ReadFileBytes(entry.path())), "") << entry.path();
   }
   EXPECT_GT(files, 0);
 }
 
 // The checker itself: each rule catches the fault it is there for.
 TEST(ArtAssets, TheRulesCatchWhatTheRendererCannotDraw) {
-  const std::string head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg";
+  const std::string head =
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)svg";
   struct Case {
     const char* what;
     std::string svg;
@@ -164,7 +157,8 @@ TEST(ArtAssets, TheRulesCatchWhatTheRendererCannotDraw) {
   };
   const Case cases[] = {
       {"clean", head + R"svg(<g><circle cx="3" cy="3" r="2"/></g></svg>)svg", ""},
-      {"gradient", head + R"svg(<defs><linearGradient id="a"></linearGradient></defs><rect fill="url(#a)"/></svg>)svg", ""},
+      {"gradient", head + R"svg(<defs><linearGradient id="a"></linearGradient></defs><rect fill="url(#a)"/></svg>)svg",
+       ""},
       {"text", head + "<text>Lv</text></svg>", "uses <text>"},
       {"raster", head + R"svg(<image href="x.png"/></svg>)svg", "uses <image>"},
       {"clip", head + R"svg(<clipPath id="c"></clipPath></svg>)svg", "uses <clipPath>"},

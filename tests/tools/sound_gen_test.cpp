@@ -1,6 +1,7 @@
 // Runs the sound generator into a fresh folder and checks every clip as the game and a player
 // would meet it: a WAV the mixer accepts, the right length, loud enough, never clipping, no click
 // at the edges, and music that loops without a seam.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -31,16 +31,11 @@ struct Clip {
 };
 
 constexpr Clip kClips[] = {
-    {"Button", 0.05, 0.25, false},   {"Cut", 0.08, 0.35, false},     {"CutOver", 0.4, 1.2, false},
-    {"UpLevel", 0.8, 2.0, false},    {"Victory", 1.5, 3.5, false},   {"Defeat", 1.2, 3.0, false},
-    {"Cooking", 1.3, 1.8, false},    {"CookOver", 0.6, 2.0, false},  {"ShiftEnum", 0.2, 0.7, false},
+    {"Button", 0.05, 0.25, false},     {"Cut", 0.08, 0.35, false},    {"CutOver", 0.4, 1.2, false},
+    {"UpLevel", 0.8, 2.0, false},      {"Victory", 1.5, 3.5, false},  {"Defeat", 1.2, 3.0, false},
+    {"Cooking", 1.3, 1.8, false},      {"CookOver", 0.6, 2.0, false}, {"ShiftEnum", 0.2, 0.7, false},
     {"AttackAudio", 0.15, 0.5, false}, {"MainBGM", 20.0, 40.0, true},
 };
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 uint32_t U32(const std::string& b, std::size_t at) {
   uint32_t v = 0;
@@ -95,13 +90,14 @@ class SoundGen : public testing::Test {
     out_ = std::make_unique<TempDir>();
     const fs::path generator = fs::path(JIACHU_GENERATED_ASSETS_DIR).parent_path() / "tools" / "jiachu_sound_gen";
     ASSERT_TRUE(fs::exists(generator)) << "build jiachu_sound_gen first: " << generator;
-    const std::string command = "\"" + generator.string() + "\" \"" + out_->path().string() + "\" > /dev/null";
+    // fmt, not string operator+: GCC 12 at -O3 reports a false overlap (-Wrestrict) in the latter.
+    const std::string command = fmt::format("\"{}\" \"{}\" > /dev/null", generator.string(), out_->path().string());
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   static void TearDownTestSuite() { out_.reset(); }
 
   static std::vector<int16_t> Load(const Clip& clip) {
-    return Decode(ReadAll(out_->path() / (std::string(clip.name) + ".wav")), clip.name);
+    return Decode(testing_support::ReadFileBytes(out_->path() / (std::string(clip.name) + ".wav")), clip.name);
   }
 
   static std::unique_ptr<TempDir> out_;
@@ -166,7 +162,7 @@ TEST_F(SoundGen, WritesTheSameBytesAsTheBuild) {
   if (!fs::exists(built / "MainBGM.wav")) GTEST_SKIP() << "the build has not written " << built;
   for (const Clip& clip : kClips) {
     const std::string file = std::string(clip.name) + ".wav";
-    EXPECT_TRUE(ReadAll(out_->path() / file) == ReadAll(built / file)) << clip.name;
+    EXPECT_TRUE(testing_support::ReadFileBytes(out_->path() / file) == testing_support::ReadFileBytes(built / file)) << clip.name;
   }
 }
 

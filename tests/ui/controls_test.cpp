@@ -128,8 +128,9 @@ class ToggleTest : public UiScene {
     r.sizeDelta({200, 100});
     go->AddComponent<engine::Image>();
     toggle = go->AddComponent<BaseToggle>();
-    toggle->OnToggleChange.Add(Callback<engine::Animator*, bool>::Keyed(
-        this, [this](engine::Animator* a, bool on) { log.push_back(std::string(a ? "ani" : "no ani") + (on ? " on" : " off")); }));
+    toggle->OnToggleChange.Add(Callback<engine::Animator*, bool>::Keyed(this, [this](engine::Animator* a, bool on) {
+      log.push_back(std::string(a ? "ani" : "no ani") + (on ? " on" : " off"));
+    }));
     toggle->ToggleActionAdd(Callback<bool>::Keyed(this, [this](bool on) { log.push_back(on ? "on" : "off"); }));
   }
   BaseToggle* toggle;
@@ -191,7 +192,7 @@ TEST_F(TextTest, ANumberRollsToItsTargetWithAPulse) {
   Seconds(0.15);
   EXPECT_NEAR(rect.localScale().x, 1.5f, 0.05f);
   const std::string midway = label->text();
-  EXPECT_EQ(midway.rfind("金币:", 0), 0u);
+  EXPECT_THAT(midway, ::testing::StartsWith("金币:"));
   EXPECT_NE(midway, "金币:1000");
   EXPECT_EQ(label->numText, 0);
   Seconds(0.4);
@@ -239,15 +240,16 @@ TEST_F(TextTest, ThePlainLabelWinsAndALabelOfNeitherKindIsLeftAlone) {
 }
 
 TEST(TextFormatTest, TimesDropWholeHours) {
-  const std::pair<int, const char*> cases[] = {{0, "00:00"}, {59, "00:59"}, {75, "01:15"}, {600, "10:00"},
+  const std::pair<int, const char*> cases[] = {{0, "00:00"},    {59, "00:59"},   {75, "01:15"},  {600, "10:00"},
                                                {3599, "59:59"}, {3600, "00:00"}, {3675, "01:15"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(BaseText::FormatTime(seconds), text) << seconds;
 }
 
 TEST(TextFormatTest, NumbersPrintInTheGeneralFormat) {
-  const std::pair<double, const char*> cases[] = {{0, "0"},         {-0.0, "0"},          {5, "5"},
-                                                  {-3, "-3"},       {0.25, "0.25"},       {9999999, "9999999"},
-                                                  {1e7, "1E+07"},   {12345678, "1.234568E+07"}, {1e-5, "1E-05"}};
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},       {-0.0, "0"},          {5, "5"},       {-3, "-3"},
+      {0.25, "0.25"}, {9999999, "9999999"}, {1e7, "1E+07"}, {12345678, "1.234568E+07"},
+      {1e-5, "1E-05"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(GeneralNumber(value), text) << value;
 }
 

@@ -4,8 +4,8 @@
 
 #include "platform/camera.h"
 #include "platform/random.h"
-#include "util/extension.h"
 #include "ui_fixture.h"
+#include "util/extension.h"
 
 namespace ui_test {
 namespace {
@@ -21,8 +21,8 @@ TEST_F(ExtensionTest, WeightedDrawsWalkTheRunningTotal) {
     double draw;
     int index;
   };
-  const Case cases[] = {{{500, 0, 500}, 0, 0},   {{500, 0, 500}, 500, 0}, {{500, 0, 500}, 501, 2},
-                        {{500, 0, 500}, 999, 2}, {{0, 1000}, 0, 0},       {{0, 1000}, 1, 1},
+  const Case cases[] = {{{500, 0, 500}, 0, 0},    {{500, 0, 500}, 500, 0}, {{500, 0, 500}, 501, 2},
+                        {{500, 0, 500}, 999, 2},  {{0, 1000}, 0, 0},       {{0, 1000}, 1, 1},
                         {{100, 200, 700}, 300, 1}};
   for (const auto& c : cases) {
     engine::Random::Source().Script({c.draw});
@@ -58,8 +58,9 @@ TEST_F(ExtensionTest, PlacementsResetAndRectanglesStretch) {
   EXPECT_EQ(r.anchorMin(), glm::vec2(0, 0));
   EXPECT_EQ(r.anchorMax(), glm::vec2(1, 1));
   EXPECT_EQ(r.sizeDelta(), glm::vec2(0, 0));
-  EXPECT_EQ(Extension::TooString(r), "name:Box\nlocalPosition:(0.00, 0.00, 0.00)\nlocalRotation:(0.00000, 0.00000, "
-                                     "0.00000, 1.00000)\nLocalScale:(1.00, 1.00, 1.00)\n");
+  EXPECT_EQ(Extension::TooString(r),
+            "name:Box\nlocalPosition:(0.00, 0.00, 0.00)\nlocalRotation:(0.00000, 0.00000, "
+            "0.00000, 1.00000)\nLocalScale:(1.00, 1.00, 1.00)\n");
 }
 
 TEST_F(ExtensionTest, SetChildSkipsOnlyTheParent) {
@@ -107,7 +108,8 @@ TEST_F(ExtensionTest, PointsConvertThroughTheMainCameraAndTheCanvas) {
   cam->transform().position({1, 2, -10});
   const glm::vec3 screen = PositionConvert::WorldPointToScreenPoint({2, 2.5f, 0});
   EXPECT_NEAR(glm::length(screen - glm::vec3(460, 690, 10)), 0.0f, 1e-3f);
-  EXPECT_NEAR(glm::length(PositionConvert::ScreenPointToWorldPoint({460, 690}, 10) - glm::vec3(2, 2.5f, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(PositionConvert::ScreenPointToWorldPoint({460, 690}, 10) - glm::vec3(2, 2.5f, 0)), 0.0f,
+              1e-4f);
 
   EXPECT_EQ(PositionConvert::UIPointToScreenPoint({100, 200, 5}), glm::vec2(100, 200));
   GameObject* box = GameObject::Create("Box", panelCanvas);

@@ -1,5 +1,6 @@
 // The ready-made behaviours: once-buttons, long press and double click, show/hide buttons, the
 // capped toggle group, switch looks, pop-in on show, blinking and timer labels.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -124,7 +125,8 @@ TEST_F(ExtraTest, AShowHideButtonWithNothingToControlSaysSo) {
 TEST_F(ExtraTest, ACappedGroupFreezesTheTogglesThatAreOffOnceFull) {
   GameObject* row = GameObject::Create("Row", panelCanvas);
   std::vector<engine::Toggle*> toggles;
-  for (int i = 0; i < 4; ++i) toggles.push_back(Box("T" + std::to_string(i), 0, 0, row)->AddComponent<engine::Toggle>());
+  // fmt, not string operator+: GCC 12 at -O3 reports a false overlap (-Wrestrict) in the latter.
+  for (int i = 0; i < 4; ++i) toggles.push_back(Box(fmt::format("T{}", i), 0, 0, row)->AddComponent<engine::Toggle>());
   row->SetActive(false);
   auto* capped = row->AddComponent<ToggleGroupPro>();
   capped->OptionsNumber = 2;

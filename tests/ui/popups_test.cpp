@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_manager.h"
-#include "kitchen/img_manager.h"
+#include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/ui_effects.h"
 #include "ui/base_text.h"
 #include "ui/base_toggle.h"
+#include "ui/canvas_layers.h"
+#include "ui/img_manager.h"
 #include "ui/panel.h"
 #include "ui/player_info_panel.h"
 #include "ui/show_go.h"
@@ -64,6 +66,23 @@ TEST_F(PopupTest, TwoTipsWithinASecondRiseOnTwoObjects) {
   Seconds(1.1);
   EXPECT_TRUE(Pooled(&first->gameObject()));
   EXPECT_TRUE(Pooled(&second->gameObject()));
+}
+
+// The layers are the tagged objects, found by the interface alone: a tip reaches no game manager
+// (reading one that is absent would make one, with a player record, on an object "Singleton").
+TEST_F(PopupTest, TheLayersAreTheTaggedCanvasesAndATipMakesNoGameManager) {
+  EXPECT_EQ(CanvasLayers::PanelCanvas(), &panelCanvas->transform());
+  EXPECT_EQ(CanvasLayers::PopCanvas(), &popCanvas->transform());
+  EXPECT_EQ(CanvasLayers::OverCanvas(), &overCanvas->transform());
+  TipPanel* tip = Panel::ShowTip("暂未开放");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(&tip->transform().parent()->gameObject(), overCanvas);
+  t->RunFrame();
+  EXPECT_EQ(GameObject::Find("Singleton"), nullptr);
+  EXPECT_EQ(GameObject::FindObjectOfType<GameManager>(true), nullptr);
+  engine::Destroy(overCanvas);
+  t->RunFrame();
+  EXPECT_EQ(CanvasLayers::OverCanvas(), nullptr);
 }
 
 TEST_F(PopupTest, TheTipLetsTapsThrough) {
@@ -222,7 +241,8 @@ TEST_P(ShippedPrefabTest, LoadsCleanlyWithItsNamedChildrenInsideTheScreen) {
   for (const char* name : GetParam().names) EXPECT_NE(go->FindDescendant(name), nullptr) << name;
   engine::Canvas::ForceUpdateCanvases();
   go->Walk([](GameObject& child) {
-    if (child.GetComponent<engine::Graphic>() == nullptr || child.GetComponent<engine::Canvas>() != nullptr) return true;
+    if (child.GetComponent<engine::Graphic>() == nullptr || child.GetComponent<engine::Canvas>() != nullptr)
+      return true;
     glm::vec3 corners[4];
     engine::RectTransformUtility::GetWorldCorners(child.transform(), corners);
     for (const auto& c : corners) {
@@ -243,15 +263,16 @@ TEST_P(ShippedPrefabTest, LoadsCleanlyWithItsNamedChildrenInsideTheScreen) {
   EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty()) << log.Lines(engine::LogLevel::Error).front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefabs, ShippedPrefabTest,
-    ::testing::Values(PrefabCase{"Prefab/UI/TipPanel", {"TipText"}},
-                      PrefabCase{"Prefab/UI/AwardPanel", {"Panel", "ExitBgButton", "ExitButton", "Award1Icon", "Award1Text",
-                                                          "Award2Icon", "Award2Text"}},
-                      PrefabCase{"Prefab/UI/PlayerInfoPanel", {"Panel", "ExitButton", "MusicToggle", "AudioToggle",
-                                                               "VibrateToggle", "GameExitButton", "ExitFightButton"}},
-                      PrefabCase{"Prefab/UI/Word_hurt", {}},
-                      PrefabCase{"Prefab/Particle/UIParticleSystem", {}}));
+INSTANTIATE_TEST_SUITE_P(Prefabs, ShippedPrefabTest,
+                         ::testing::Values(PrefabCase{"Prefab/UI/TipPanel", {"TipText"}},
+                                           PrefabCase{"Prefab/UI/AwardPanel",
+                                                      {"Panel", "ExitBgButton", "ExitButton", "Award1Icon",
+                                                       "Award1Text", "Award2Icon", "Award2Text"}},
+                                           PrefabCase{"Prefab/UI/PlayerInfoPanel",
+                                                      {"Panel", "ExitButton", "MusicToggle", "AudioToggle",
+                                                       "VibrateToggle", "GameExitButton", "ExitFightButton"}},
+                                           PrefabCase{"Prefab/UI/Word_hurt", {}},
+                                           PrefabCase{"Prefab/Particle/UIParticleSystem", {}}));
 
 }  // namespace
 }  // namespace ui_test

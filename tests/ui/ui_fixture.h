@@ -26,17 +26,12 @@
 
 namespace ui_test {
 
-inline testing_support::EngineSetup Shipped() {
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
-  return setup;
-}
-
 class UiScene : public ::testing::Test {
  protected:
   explicit UiScene(testing_support::EngineSetup setup = {}) : t(std::move(setup)) {
     if (t.assetsDir() != testing_support::ShippedAssets()) {
-      t.WriteAsset("Prefab/Audio/AudioSorce.json", R"({ "name": "AudioSorce", "components": [ { "type": "AudioSource" } ] })");
+      t.WriteAsset("Prefab/Audio/AudioSorce.json",
+                   R"({ "name": "AudioSorce", "components": [ { "type": "AudioSource" } ] })");
       t.WriteAsset("Audio/Button.wav", audio_test::WavSeconds(0.1));
     }
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -95,7 +90,7 @@ class UiScene : public ::testing::Test {
 // The same scene on the shipped assets: the real prefabs and sprites.
 class ShippedUiScene : public UiScene {
  protected:
-  ShippedUiScene() : UiScene(Shipped()) {}
+  ShippedUiScene() : UiScene(testing_support::ShippedSetup()) {}
 };
 
 inline engine::GameObject* DirectChild(engine::GameObject& go, const std::string& name) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/internal/world.h"
 #include "platform/transform.h"
 #include "support/test_engine.h"
 #include "util/object_pool.h"

@@ -112,8 +112,8 @@ Buffer Victory() {
     double start, length;
     int note;
   };
-  constexpr std::array<Note, 6> tune{{{0.00, 0.10, 67}, {0.12, 0.10, 72}, {0.24, 0.10, 76}, {0.36, 0.18, 79},
-                                      {0.56, 0.10, 76}, {0.68, 1.25, 84}}};
+  constexpr std::array<Note, 6> tune{
+      {{0.00, 0.10, 67}, {0.12, 0.10, 72}, {0.24, 0.10, 76}, {0.36, 0.18, 79}, {0.56, 0.10, 76}, {0.68, 1.25, 84}}};
   for (const Note& n : tune) Horn(out, n.start, n.length, n.note, 0.3);
   for (int note : {60, 64, 67}) Horn(out, 0.68, 1.25, note, 0.14);
   Horn(out, 0.68, 1.25, 48, 0.2);
@@ -230,7 +230,8 @@ Buffer AttackAudio() {
     phase += (55 + 130 * std::exp(-t / 0.025)) / kSampleRate;
     const double thump = Sine(phase) * Perc(t, 0.001, 0.075);
     const double n = noise.Next();
-    return 0.9 * thump + 0.7 * slap.Process(n) * Perc(t, 0.001, 0.035) + 0.45 * crack.Process(n) * Perc(t, 0.0005, 0.012);
+    return 0.9 * thump + 0.7 * slap.Process(n) * Perc(t, 0.001, 0.035) +
+           0.45 * crack.Process(n) * Perc(t, 0.0005, 0.012);
   });
   Drive(out, 2.0);
   return Finish(out, 0.0008, 0.03);
@@ -250,10 +251,22 @@ struct Chord {
 
 // I vi IV V, twice; then a lift (IV V iii vi); then home with a turnaround into bar 1.
 constexpr std::array<Chord, kBars> kChords{{
-    {48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {59, 62, 67}},
-    {48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {59, 62, 67}},
-    {41, {57, 60, 65}}, {43, {59, 62, 67}}, {40, {59, 64, 67}}, {45, {57, 60, 64}},
-    {41, {57, 60, 65}}, {43, {59, 62, 67}}, {48, {60, 64, 67}}, {43, {59, 62, 67}},
+    {48, {60, 64, 67}},
+    {45, {57, 60, 64}},
+    {41, {57, 60, 65}},
+    {43, {59, 62, 67}},
+    {48, {60, 64, 67}},
+    {45, {57, 60, 64}},
+    {41, {57, 60, 65}},
+    {43, {59, 62, 67}},
+    {41, {57, 60, 65}},
+    {43, {59, 62, 67}},
+    {40, {59, 64, 67}},
+    {45, {57, 60, 64}},
+    {41, {57, 60, 65}},
+    {43, {59, 62, 67}},
+    {48, {60, 64, 67}},
+    {43, {59, 62, 67}},
 }};
 
 struct MelodyNote {
@@ -262,21 +275,16 @@ struct MelodyNote {
 
 // Only C D E G A: nothing in the tune can clash with the chords under it.
 constexpr MelodyNote kMelody[] = {
-    {0, 0, 2, 76}, {0, 2, 2, 79}, {0, 4, 1, 81}, {0, 5, 1, 79}, {0, 6, 2, 76},
-    {1, 0, 3, 81}, {1, 3, 1, 79}, {1, 4, 2, 76}, {1, 6, 2, 72},
-    {2, 0, 2, 74}, {2, 2, 2, 76}, {2, 4, 3, 81}, {2, 7, 1, 79},
-    {3, 0, 2, 79}, {3, 2, 1, 76}, {3, 3, 1, 74}, {3, 4, 4, 74},
-    {4, 0, 2, 76}, {4, 2, 2, 79}, {4, 4, 2, 84}, {4, 6, 1, 81}, {4, 7, 1, 79},
-    {5, 0, 2, 81}, {5, 2, 2, 84}, {5, 4, 3, 88}, {5, 7, 1, 86},
-    {6, 0, 2, 84}, {6, 2, 2, 81}, {6, 4, 2, 79}, {6, 6, 1, 81}, {6, 7, 1, 84},
-    {7, 0, 3, 86}, {7, 3, 1, 84}, {7, 4, 2, 81}, {7, 6, 2, 79},
-    {8, 0, 1, 81}, {8, 1, 1, 84}, {8, 2, 1, 81}, {8, 3, 1, 79}, {8, 4, 3, 81},
-    {9, 0, 1, 79}, {9, 1, 1, 81}, {9, 2, 1, 79}, {9, 3, 1, 74}, {9, 4, 3, 79},
-    {10, 0, 1, 76}, {10, 1, 1, 79}, {10, 2, 1, 76}, {10, 3, 1, 74}, {10, 4, 2, 76}, {10, 6, 1, 79}, {10, 7, 1, 81},
-    {11, 0, 2, 84}, {11, 2, 1, 81}, {11, 3, 1, 79}, {11, 4, 4, 81},
-    {12, 0, 2, 84}, {12, 2, 2, 86}, {12, 4, 1, 84}, {12, 5, 1, 81}, {12, 6, 2, 79},
-    {13, 0, 2, 86}, {13, 2, 2, 88}, {13, 4, 1, 86}, {13, 5, 1, 84}, {13, 6, 2, 81},
-    {14, 0, 3, 79}, {14, 3, 1, 76}, {14, 4, 2, 79}, {14, 6, 2, 84},
+    {0, 0, 2, 76},  {0, 2, 2, 79},  {0, 4, 1, 81},  {0, 5, 1, 79},  {0, 6, 2, 76},  {1, 0, 3, 81},  {1, 3, 1, 79},
+    {1, 4, 2, 76},  {1, 6, 2, 72},  {2, 0, 2, 74},  {2, 2, 2, 76},  {2, 4, 3, 81},  {2, 7, 1, 79},  {3, 0, 2, 79},
+    {3, 2, 1, 76},  {3, 3, 1, 74},  {3, 4, 4, 74},  {4, 0, 2, 76},  {4, 2, 2, 79},  {4, 4, 2, 84},  {4, 6, 1, 81},
+    {4, 7, 1, 79},  {5, 0, 2, 81},  {5, 2, 2, 84},  {5, 4, 3, 88},  {5, 7, 1, 86},  {6, 0, 2, 84},  {6, 2, 2, 81},
+    {6, 4, 2, 79},  {6, 6, 1, 81},  {6, 7, 1, 84},  {7, 0, 3, 86},  {7, 3, 1, 84},  {7, 4, 2, 81},  {7, 6, 2, 79},
+    {8, 0, 1, 81},  {8, 1, 1, 84},  {8, 2, 1, 81},  {8, 3, 1, 79},  {8, 4, 3, 81},  {9, 0, 1, 79},  {9, 1, 1, 81},
+    {9, 2, 1, 79},  {9, 3, 1, 74},  {9, 4, 3, 79},  {10, 0, 1, 76}, {10, 1, 1, 79}, {10, 2, 1, 76}, {10, 3, 1, 74},
+    {10, 4, 2, 76}, {10, 6, 1, 79}, {10, 7, 1, 81}, {11, 0, 2, 84}, {11, 2, 1, 81}, {11, 3, 1, 79}, {11, 4, 4, 81},
+    {12, 0, 2, 84}, {12, 2, 2, 86}, {12, 4, 1, 84}, {12, 5, 1, 81}, {12, 6, 2, 79}, {13, 0, 2, 86}, {13, 2, 2, 88},
+    {13, 4, 1, 86}, {13, 5, 1, 84}, {13, 6, 2, 81}, {14, 0, 3, 79}, {14, 3, 1, 76}, {14, 4, 2, 79}, {14, 6, 2, 84},
     {15, 0, 2, 86}, {15, 2, 1, 84}, {15, 3, 1, 81}, {15, 4, 2, 79}, {15, 6, 2, 74},
 };
 
@@ -285,51 +293,69 @@ double At(int bar, double eighths) { return bar * kBar + eighths * kEighth; }
 // A mallet-like lead: round fundamental, a quick bright partial and a gentle vibrato on long notes.
 void Lead(Buffer& out, double start, double length, int note, double level) {
   const double f = Midi(note);
-  Mix(out, start, length + 0.35, [=](double t) {
-    const double vibrato = 1.0 + 0.004 * std::sin(kTwoPi * 5.2 * t) * std::min(1.0, std::max(0.0, t - 0.2) / 0.3);
-    const double p = f * vibrato * t;
-    const double tone = 0.8 * Sine(p) + 0.28 * Sine(2 * p) * std::exp(-t / 0.12) + 0.1 * Sine(3 * p) * std::exp(-t / 0.05);
-    return tone * Adsr(t, 0.006, 0.22, 0.4, length * 0.92, 0.1) * level;
-  }, true);
+  Mix(
+      out, start, length + 0.35,
+      [=](double t) {
+        const double vibrato = 1.0 + 0.004 * std::sin(kTwoPi * 5.2 * t) * std::min(1.0, std::max(0.0, t - 0.2) / 0.3);
+        const double p = f * vibrato * t;
+        const double tone =
+            0.8 * Sine(p) + 0.28 * Sine(2 * p) * std::exp(-t / 0.12) + 0.1 * Sine(3 * p) * std::exp(-t / 0.05);
+        return tone * Adsr(t, 0.006, 0.22, 0.4, length * 0.92, 0.1) * level;
+      },
+      true);
 }
 
 void Bass(Buffer& out, double start, int note) {
   const double f = Midi(note);
-  Mix(out, start, 0.5, [=](double t) {
-    const double tone = 0.75 * Triangle(f * t) + 0.25 * Sine(2 * f * t) * std::exp(-t / 0.05);
-    return tone * Adsr(t, 0.005, 0.12, 0.5, 0.36, 0.05) * 0.36;
-  }, true);
+  Mix(
+      out, start, 0.5,
+      [=](double t) {
+        const double tone = 0.75 * Triangle(f * t) + 0.25 * Sine(2 * f * t) * std::exp(-t / 0.05);
+        return tone * Adsr(t, 0.005, 0.12, 0.5, 0.36, 0.05) * 0.36;
+      },
+      true);
 }
 
 void Stab(Buffer& out, double start, const std::array<int, 3>& triad) {
   for (int note : triad) {
     const double f = Midi(note);
-    Mix(out, start, 0.35, [=](double t) {
-      return (0.75 * Sine(f * t) + 0.25 * Triangle(f * t)) * Adsr(t, 0.008, 0.1, 0.4, 0.16, 0.07) * 0.075;
-    }, true);
+    Mix(
+        out, start, 0.35,
+        [=](double t) {
+          return (0.75 * Sine(f * t) + 0.25 * Triangle(f * t)) * Adsr(t, 0.008, 0.1, 0.4, 0.16, 0.07) * 0.075;
+        },
+        true);
   }
 }
 
 void Kick(Buffer& out, double start) {
   double phase = 0;
-  Mix(out, start, 0.3, [&](double t) {
-    phase += (46 + 70 * std::exp(-t / 0.03)) / kSampleRate;
-    return Sine(phase) * Perc(t, 0.002, 0.1) * 0.5;
-  }, true);
+  Mix(
+      out, start, 0.3,
+      [&](double t) {
+        phase += (46 + 70 * std::exp(-t / 0.03)) / kSampleRate;
+        return Sine(phase) * Perc(t, 0.002, 0.1) * 0.5;
+      },
+      true);
 }
 
 void Hat(Buffer& out, double start, double level, uint32_t seed) {
   Noise noise(seed);
   Biquad air = Biquad::Highpass(7500);
-  Mix(out, start, 0.12, [&](double t) { return air.Process(noise.Next()) * Perc(t, 0.001, 0.022) * level; }, true);
+  Mix(
+      out, start, 0.12, [&](double t) { return air.Process(noise.Next()) * Perc(t, 0.001, 0.022) * level; }, true);
 }
 
 void Snare(Buffer& out, double start, double level, uint32_t seed) {
   Noise noise(seed);
   Biquad band = Biquad::Bandpass(1900, 0.8);
-  Mix(out, start, 0.3, [&](double t) {
-    return (band.Process(noise.Next()) * Perc(t, 0.002, 0.055) + 0.4 * Sine(190 * t) * Perc(t, 0.001, 0.04)) * level;
-  }, true);
+  Mix(
+      out, start, 0.3,
+      [&](double t) {
+        return (band.Process(noise.Next()) * Perc(t, 0.002, 0.055) + 0.4 * Sine(190 * t) * Perc(t, 0.001, 0.04)) *
+               level;
+      },
+      true);
 }
 
 Buffer MainBGM() {
@@ -339,7 +365,8 @@ Buffer MainBGM() {
     const Chord& chord = kChords[static_cast<std::size_t>(bar)];
     // Bass: root, fifth, octave, fifth.
     constexpr std::array<int, 4> walk{0, 7, 12, 7};
-    for (int beat = 0; beat < 4; ++beat) Bass(out, At(bar, 2 * beat), chord.root + walk[static_cast<std::size_t>(beat)]);
+    for (int beat = 0; beat < 4; ++beat)
+      Bass(out, At(bar, 2 * beat), chord.root + walk[static_cast<std::size_t>(beat)]);
     Stab(out, At(bar, 2), chord.triad);
     Stab(out, At(bar, 6), chord.triad);
     Kick(out, At(bar, 0));
@@ -367,9 +394,10 @@ Buffer MainBGM() {
 
 const std::vector<Recipe>& Recipes() {
   static const std::vector<Recipe> recipes{
-      {"Button", Button},     {"Cut", Cut},         {"CutOver", CutOver},     {"UpLevel", UpLevel},
-      {"Victory", Victory},   {"Defeat", Defeat},   {"Cooking", Cooking},     {"CookOver", CookOver},
-      {"ShiftEnum", ShiftEnum}, {"AttackAudio", AttackAudio}, {"MainBGM", MainBGM},
+      {"Button", Button},           {"Cut", Cut},           {"CutOver", CutOver},
+      {"UpLevel", UpLevel},         {"Victory", Victory},   {"Defeat", Defeat},
+      {"Cooking", Cooking},         {"CookOver", CookOver}, {"ShiftEnum", ShiftEnum},
+      {"AttackAudio", AttackAudio}, {"MainBGM", MainBGM},
   };
   return recipes;
 }

@@ -9,12 +9,12 @@
 
 #include <glm/glm.hpp>
 
-#include "core/singleton.h"
 #include "platform/animator.h"
 #include "platform/sequence.h"
 #include "platform/transform.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "util/singleton.h"
 
 class FloatTextManager : public Marrowfield::Singleton<FloatTextManager> {
  public:
@@ -50,7 +50,8 @@ class NumberEffectUtility {
   static engine::Sequence DelayRunEffectCallback(engine::Ref<engine::Animator> animator, std::string stateName,
                                                  std::function<void()> callback);
   // Counts the text from `start` to `end` on real time.
-  static engine::Tween DoNumber(engine::Text& numberText, int32_t start, int32_t end, float duration, engine::Ease easeType);
+  static engine::Tween DoNumber(engine::Text& numberText, int32_t start, int32_t end, float duration,
+                                engine::Ease easeType);
   static engine::Tween DoNumber(engine::Text& numberText, int32_t start, int32_t end, float duration,
                                 const engine::AnimationCurve& animCurve);
   // Tweens the image's fill, each step rounded down to a whole number.

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tween.h"
+#include "platform/tween/easing.h"
 
 namespace engine::keyframes {
 

@@ -1,4 +1,4 @@
-#include "kitchen/float_text_manager.h"
+#include "ui/float_text_manager.h"
 
 #include <cmath>
 
@@ -91,8 +91,8 @@ void NumberEffectUtility::PlayEffect(engine::Animator* animator, const std::stri
         DelayRunEffectCallback(engine::Ref<engine::Animator>(animator), stateName, std::move(callback)));
 }
 
-engine::Sequence NumberEffectUtility::DelayRunEffectCallback(engine::Ref<engine::Animator> animator, std::string stateName,
-                                                             std::function<void()> callback) {
+engine::Sequence NumberEffectUtility::DelayRunEffectCallback(engine::Ref<engine::Animator> animator,
+                                                             std::string stateName, std::function<void()> callback) {
   co_await engine::EndOfFrame();
   if (!animator) co_return;
   engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
@@ -137,7 +137,8 @@ engine::Tween NumberEffectUtility::DoNumber(engine::Text& numberText, int32_t st
   return tween;
 }
 
-engine::Tween NumberEffectUtility::DoNum(engine::Image& image, float start, float end, float duration, engine::Ease easeType) {
+engine::Tween NumberEffectUtility::DoNum(engine::Image& image, float start, float end, float duration,
+                                         engine::Ease easeType) {
   engine::Ref<engine::Image> target(&image);
   return engine::Tweens::Float(start, end, duration,
                                [target](float v) {

@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "kitchen/img_manager.h"
 #include "platform/log.h"
 #include "support/test_engine.h"
+#include "ui/img_manager.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ class ImgTest : public ::testing::Test {
  protected:
   ImgTest() {
     t.WriteAsset("ResourceImage.atlas", "");
-    for (const char* name : {"food3", "Enum2", "Level0", "Level4"}) t.WriteAsset(std::string("ResourceImage/") + name + ".svg", kSvg);
+    for (const char* name : {"food3", "Enum2", "Level0", "Level4"})
+      t.WriteAsset(std::string("ResourceImage/") + name + ".svg", kSvg);
     for (const char* path : {"Image/food/meat", "Image/food/meat_P", "Image/Skill/icon_Skill101"})
       t.WriteAsset(std::string(path) + ".svg", kSvg);
     t.WriteAsset("Material/Food.json", R"({ "shader": "UI/Default" })");
@@ -68,7 +69,8 @@ TEST_F(ImgTest, TypeAndSkillPicturesComeFromTheirFolders) {
   EXPECT_EQ(cut->resourcePath(), "Image/food/meat");
   EXPECT_EQ(portion->resourcePath(), "Image/food/meat_P");
   EXPECT_EQ(images.GetFoodTypeCutSprite(FoodType::Meat), cut);
-  EXPECT_THAT(log.Lines(LogLevel::Info), ElementsAre("Try ToResourceImage Get Sprite:meat", "Try ToResourceImage Get Sprite:meat_P"));
+  EXPECT_THAT(log.Lines(LogLevel::Info),
+              ElementsAre("Try ToResourceImage Get Sprite:meat", "Try ToResourceImage Get Sprite:meat_P"));
   EXPECT_EQ(images.GetSkillSprite(101)->resourcePath(), "Image/Skill/icon_Skill101");
   EXPECT_EQ(images.GetLevelSprite(ShowItem::AwardData::AwardLevel::legend)->name(), "Level4");
 }
@@ -98,9 +100,7 @@ TEST(ImgWithoutAtlasTest, SaysSoOnce) {
 }
 
 TEST(ShippedPicturesTest, EveryIngredientDishAndFrameIsInTheAtlas) {
-  testing_support::EngineSetup setup;
-  setup.assetsDir = testing_support::ShippedAssets();
-  testing_support::TestEngine t(setup);
+  testing_support::TestEngine t(testing_support::ShippedSetup());
   engine::LogCapture log;
   ImgManager images;
   for (int id = 1; id <= 6; ++id) EXPECT_NE(images.GetFoodSprite(id), nullptr) << id;

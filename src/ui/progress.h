@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/action.h"
-#include "platform/prefab.h"
+#include "platform/fields.h"
 #include "platform/ui.h"
 #include "platform/ui_layout.h"
 
@@ -41,7 +41,9 @@ class Progess : public engine::Component {
 class ProgressParent : public engine::Component {
  public:
   static void Describe(engine::FieldList<ProgressParent>& f) {
-    f.Field("Value", &ProgressParent::Value).Field("MaxValue", &ProgressParent::MaxValue).Field("progess", &ProgressParent::progess);
+    f.Field("Value", &ProgressParent::Value)
+        .Field("MaxValue", &ProgressParent::MaxValue)
+        .Field("progess", &ProgressParent::progess);
   }
   std::string_view TypeName() const override { return "ProgressParent"; }
 

@@ -86,7 +86,8 @@ bool Walk(GameObject& go, const WalkState& parent, bool isStart, Visit& visit) {
   node.go = &go;
   if (!ReadObject(go, isStart, node, s)) return true;
   if constexpr (!Reverse) {
-    if (node.graphic != nullptr && !visit(static_cast<const WalkNode&>(node), static_cast<const WalkState&>(s))) return false;
+    if (node.graphic != nullptr && !visit(static_cast<const WalkNode&>(node), static_cast<const WalkState&>(s)))
+      return false;
     const auto& children = go.children();
     for (std::size_t i = 0; i < children.size(); ++i)
       if (!Walk<Reverse>(*children[i], s, false, visit)) return false;
@@ -94,7 +95,8 @@ bool Walk(GameObject& go, const WalkState& parent, bool isStart, Visit& visit) {
     const auto& children = go.children();
     for (std::size_t i = children.size(); i-- > 0;)
       if (!Walk<Reverse>(*children[i], s, false, visit)) return false;
-    if (node.graphic != nullptr && !visit(static_cast<const WalkNode&>(node), static_cast<const WalkState&>(s))) return false;
+    if (node.graphic != nullptr && !visit(static_cast<const WalkNode&>(node), static_cast<const WalkState&>(s)))
+      return false;
   }
   return true;
 }

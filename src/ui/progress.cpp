@@ -1,10 +1,11 @@
-#include "kitchen/progress.h"
+#include "ui/progress.h"
 
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "platform/log.h"
+#include "platform/prefab.h"
 #include "ui/base_text.h"
 
 // ---- Progess ---------------------------------------------------------------------------------

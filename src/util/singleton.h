@@ -10,8 +10,9 @@ namespace Marrowfield {
 template <typename T>
 class Singleton : public engine::Component {
  public:
-  // Never absent: the registered instance, else an active one found in the loaded scenes (then
-  // registered), else a new one on a new object named "Singleton".
+  // Never absent, so callers test nothing: the registered instance, else an active one found in the
+  // loaded scenes (then registered), else a new one on a new object named "Singleton". It needs a
+  // current engine (as every object does); while one is being torn down it makes a new object there.
   static T* Instance() {
     if (T* registered = instance.Get()) return registered;
     if (T* found = engine::GameObject::FindObjectOfType<T>()) {

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "kitchen/progress.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/ui_layout.h"
 #include "support/test_engine.h"
 #include "ui/base_text.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ TEST_F(BarTest, SettingAFlipBarStartsItFullAndANormalOneAtItsValue) {
     float fill;
     const char* label;
   };
-  const Case cases[] = {{true, true, 20, 1.0f, "20/20"}, {false, true, 5, 0.25f, "5/20"}, {false, false, 5, 0.25f, "old"}};
+  const Case cases[] = {
+      {true, true, 20, 1.0f, "20/20"}, {false, true, 5, 0.25f, "5/20"}, {false, false, 5, 0.25f, "old"}};
   for (const auto& c : cases) {
     drawn->SetText("old");
     bar->SetProgress(5, 20, c.flip, c.setText);
@@ -149,8 +150,8 @@ TEST_F(BarTest, ACellBarLightsItsCellsAndSaysWhenAskedForMore) {
   engine::LogCapture log;
   cells->SetValue(5);
   for (const auto& c : cells->cells()) EXPECT_EQ(c->color().a, 1.0f);
-  EXPECT_THAT(log.Lines(engine::LogLevel::Warning), ElementsAre("5 0", "SetColor=1", "SetColor=1", "SetColor=1",
-                                                                "progess>=_images.Count"));
+  EXPECT_THAT(log.Lines(engine::LogLevel::Warning),
+              ElementsAre("5 0", "SetColor=1", "SetColor=1", "SetColor=1", "progess>=_images.Count"));
   cells->SetValue(1);
   EXPECT_EQ(cells->cells()[0]->color().a, 1.0f);
   EXPECT_EQ(cells->cells()[1]->color().a, 0.0f);

@@ -2,10 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "kitchen/float_text_manager.h"
 #include "platform/animator.h"
+#include "platform/parse_int.h"
 #include "platform/random.h"
 #include "ui/base_text.h"
+#include "ui/float_text_manager.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -24,7 +25,8 @@ class FloatTextTest : public ui_test::ShippedUiScene {
 
 TEST_F(FloatTextTest, ATapValueRisesThreeHundredFadesToAQuarterAndIsPooled) {
   engine::Random::Source().Script({-20.5, 30});
-  GameObject* word = FloatTextManager::Instance()->Swpan(15, &Parent()->transform(), FloatTextManager::SwpanType::Normal);
+  GameObject* word =
+      FloatTextManager::Instance()->Swpan(15, &Parent()->transform(), FloatTextManager::SwpanType::Normal);
   ASSERT_NE(word, nullptr);
   EXPECT_EQ(word->parent(), Parent());
   auto* text = word->GetComponentInChildren<BaseText>();
@@ -41,12 +43,14 @@ TEST_F(FloatTextTest, ATapValueRisesThreeHundredFadesToAQuarterAndIsPooled) {
 }
 
 TEST_F(FloatTextTest, ACriticalWordIsOrangeAndBiggerAndTheNextWordIsResetFromThePool) {
-  GameObject* crit = FloatTextManager::Instance()->Swpan("暴击", &Parent()->transform(), FloatTextManager::SwpanType::Crit);
+  GameObject* crit =
+      FloatTextManager::Instance()->Swpan("暴击", &Parent()->transform(), FloatTextManager::SwpanType::Crit);
   EXPECT_EQ(crit->transform().localScale(), glm::vec3(1.5f));
-  EXPECT_EQ(crit->GetComponent<BaseText>()->label()->color(), (engine::Color{254 / 255.0f, 93 / 255.0f, 3 / 255.0f, 1}));
+  EXPECT_EQ(crit->GetComponent<BaseText>()->label()->color(),
+            (engine::Color{254 / 255.0f, 93 / 255.0f, 3 / 255.0f, 1}));
   Seconds(1.1);
-  GameObject* next = FloatTextManager::Instance()->Swpan("下一个食材", &Parent()->transform(),
-                                                         FloatTextManager::SwpanType::Compolete);
+  GameObject* next =
+      FloatTextManager::Instance()->Swpan("下一个食材", &Parent()->transform(), FloatTextManager::SwpanType::Compolete);
   EXPECT_EQ(next, crit);
   EXPECT_EQ(next->transform().localScale(), glm::vec3(1.0f));
   EXPECT_EQ(next->GetComponent<engine::CanvasGroup>()->alpha(), 1.0f);
@@ -69,9 +73,9 @@ TEST_F(FloatTextTest, WordsSpawnedTogetherGetTheirOwnOffsets) {
 }
 
 TEST(ScientificCountTest, LargeNumbersShortenToTwoDecimals) {
-  const std::pair<float, const char*> cases[] = {{999, "999"},           {1000, "1.00K"},        {1500, "1.50K"},
-                                                 {2500000, "2.50M"},     {1000000000, "1.00B"},  {-5, "-5"},
-                                                 {0, "0"},               {999999, "1000.00K"},   {12.5f, "12.5"}};
+  const std::pair<float, const char*> cases[] = {{999, "999"},       {1000, "1.00K"},       {1500, "1.50K"},
+                                                 {2500000, "2.50M"}, {1000000000, "1.00B"}, {-5, "-5"},
+                                                 {0, "0"},           {999999, "1000.00K"},  {12.5f, "12.5"}};
   for (const auto& [num, text] : cases) EXPECT_EQ(ScientificCount::ToScientificCounting(num), text) << num;
 }
 
@@ -142,7 +146,9 @@ TEST_F(EffectTest, NumbersCountOnRealTimeAndFillsStepInWholeNumbers) {
   NumberEffectUtility::DoNumber(*text, 0, 100, 0.5f, engine::Ease::Linear);
   NumberEffectUtility::DoNum(*image, 0, 1, 0.5f, engine::Ease::Linear);
   Seconds(0.25);
-  EXPECT_NEAR(std::stoi(text->text()), 50, 2);
+  const auto midway = engine::ParseInt<int>(text->text());
+  ASSERT_TRUE(midway.has_value()) << text->text();
+  EXPECT_NEAR(*midway, 50, 2);
   EXPECT_EQ(image->fillAmount(), 0.0f);
   Seconds(0.3);
   EXPECT_EQ(text->text(), "100");

@@ -1,4 +1,4 @@
-#include "kitchen/img_manager.h"
+#include "ui/img_manager.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "core/singleton.h"
+#include "util/singleton.h"
 
 namespace Marrowfield {
 

@@ -1,0 +1,21 @@
+#include "support/main_scene.h"
+
+#include "core/game_manager.h"
+#include "platform/internal/world.h"
+
+namespace testing_support {
+
+MainScene::MainScene(const std::function<void()>& before) : t(ShippedSetup()) {
+  if (before) before();
+  loaded = t->world().LoadSceneNow("MainScene");
+  manager = GameManager::Instance();
+  t->RunFrame();
+}
+
+::testing::AssertionResult MainScene::Started() const {
+  if (!loaded) return ::testing::AssertionFailure() << "the main scene did not load";
+  if (!manager->StartupError().empty()) return ::testing::AssertionFailure() << manager->StartupError();
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace testing_support
