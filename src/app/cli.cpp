@@ -42,6 +42,7 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
     engineOptions.generatedAssetsDir = options.generatedAssetsDir;
     engineOptions.dataDir = options.dataDir;
     engineOptions.logFileName = kAppLogFileName;
+    engineOptions.logMaxBytes = options.logMaxBytes;
     engineOptions.frameClock = std::make_unique<engine::RealFrameClock>();
     engineOptions.seed = options.seed;
     engine::Engine game(std::move(engineOptions));
@@ -99,11 +100,14 @@ int Main(int argc, char** argv) {
   cli.add_option("--fill-bag", options.fillBag, "start with this many of every ingredient in the bag")
       ->check(CLI::NonNegativeNumber);
   cli.add_flag("--bot", options.bot, "a player taps through the screens (headless or in the window)");
+  cli.add_option("--log-max-bytes", options.logMaxBytes,
+                 "cap of jiachu.log in bytes (default 4 MiB, 0: none); a full file moves to jiachu.1.log");
   CLI::App* validate = cli.add_subcommand("validate", "check the balance data in assets/Design and assets/Cfg");
   std::string validateDir = assetsDir;
   validate->add_option("ASSETS_DIR", validateDir, "the folder of packed resources to check")
       ->check(CLI::ExistingDirectory);
   CLI11_PARSE(cli, argc, argv);
+  engine::Log::FlushOnCrashSignals();
   if (validate->parsed()) return RunValidate(validateDir, std::cout);
 
   options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDir(kAppName) : std::filesystem::path(dataDir);

@@ -82,6 +82,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     engineOptions.generatedAssetsDir = options.generatedAssetsDir;
     engineOptions.dataDir = options.dataDir;
     engineOptions.logFileName = kAppLogFileName;
+    engineOptions.logMaxBytes = options.logMaxBytes;
     engineOptions.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / options.framesPerSecond);
     engineOptions.timeSource = std::make_unique<SimulatedTimeSource>(std::chrono::system_clock::now());
     engineOptions.seed = options.seed;

@@ -24,6 +24,8 @@ struct HeadlessOptions {
   int framesPerSecond = 60;
   int fillBag = -1;  // >= 0: start with this many of every ingredient in the bag
   bool bot = false;  // a player taps through the screens (app/bot.h)
+
+  std::uintmax_t logMaxBytes = 4u << 20;  // one log file's cap; the file before it is kept beside it
 };
 
 struct HeadlessResult {

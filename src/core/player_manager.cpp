@@ -28,7 +28,8 @@ std::filesystem::path ExportPath() {
     if (engine::Settings::GetInt("IsNewPlayer", 0) == 0) {
       Log::Error("未读取Json");
     } else {
-      Log::Info(engine::Application::persistentDataPath() + "PlayerData.json");
+      // The log writes it relative to the data folder: "PlayerData.json".
+      Log::Info(ExportPath().string());
       Log::Error("尝试读取Json");
     }
   } else {

@@ -26,13 +26,24 @@ std::unique_ptr<SettingsStore> OpenSettings(const std::filesystem::path& dataDir
   return store;
 }
 
+// Absolute and in one spelling, so that every path made from it is one the log writes relative to it.
+std::filesystem::path AbsoluteFolder(const std::filesystem::path& folder) {
+  if (folder.empty()) return {};
+  std::error_code ec;
+  std::filesystem::path out = std::filesystem::absolute(folder, ec);
+  if (ec) return folder;
+  out = out.lexically_normal();
+  if (!out.has_filename() && out.has_relative_path()) out = out.parent_path();
+  return out;
+}
+
 }  // namespace
 
 Engine::Engine(EngineOptions options)
     : previous_(g_engine),
       previousScheduler_(nullptr),
       previousWorld_(nullptr),
-      dataDir_(std::move(options.dataDir)),
+      dataDir_(AbsoluteFolder(options.dataDir)),
       frameClock_(options.frameClock ? std::move(options.frameClock) : std::make_unique<ManualFrameClock>()),
       timeSource_(options.timeSource ? std::move(options.timeSource) : std::make_unique<SystemTimeSource>()),
       resources_(std::make_unique<ResourceCache>(std::move(options.assetsDir))),
@@ -50,10 +61,15 @@ Engine::Engine(EngineOptions options)
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) settingsProblem_ = "cannot create the data folder " + dataDir_.string() + ": " + ec.message();
     if (options.logToFile) {
-      logFile_ = std::make_shared<FileSink>((dataDir_ / options.logFileName).string());
+      FileSinkOptions file;
+      file.maxBytes = options.logMaxBytes;
+      file.keepOld = options.logKeepFiles;
+      logFile_ = std::make_shared<FileSink>((dataDir_ / options.logFileName).string(), std::move(file));
       if (logFile_->IsOpen()) Log::AddSink(logFile_);
     }
   }
+  previousLogFolder_ = Log::DataFolder();
+  Log::SetDataFolder(dataDir_.string());
   settings_ = options.settings ? std::move(options.settings) : OpenSettings(dataDir_, settingsProblem_);
   if (!settingsProblem_.empty()) Log::Error(settingsProblem_);
 }
@@ -64,6 +80,7 @@ Engine::~Engine() {
   World::Install(previousWorld_);
   SequenceScheduler::Install(previousScheduler_);
   if (logFile_) Log::RemoveSink(logFile_);
+  Log::SetDataFolder(previousLogFolder_);
   g_engine = previous_;
 }
 
@@ -122,6 +139,8 @@ void Engine::RunFrame() {
   world_->ProcessDestroys();
   world_->EndFrame();
   world_->ProcessSceneLoads();
+  // Info lines reach the disk within about a second even when no other line follows them.
+  if (logFile_) logFile_->FlushIfDue();
 }
 
 void Engine::RunFor(double seconds) {

@@ -51,6 +51,8 @@ struct EngineOptions {
   uint64_t seed = 1;
   bool logToFile = true;                   // a log file in the data folder
   std::string logFileName = "engine.log";  // its name: the application names its own
+  std::uintmax_t logMaxBytes = 4u << 20;   // one log file's cap (0: none)
+  int logKeepFiles = 1;                    // earlier files kept beside it (name.1.log, ...)
 };
 
 enum class FramePhase { AfterUpdate, Render };
@@ -116,6 +118,7 @@ class Engine {
   std::filesystem::path dataDir_;
   std::string settingsProblem_;
   std::shared_ptr<FileSink> logFile_;
+  std::string previousLogFolder_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<FrameClock> frameClock_;
   std::unique_ptr<TimeSource> timeSource_;

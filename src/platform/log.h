@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(LogLevel level, std::string_view text) = 0;
+  virtual void Flush() {}
 };
 
 // Writes "[level] text" lines to stderr.
@@ -31,18 +34,56 @@ class ConsoleSink final : public LogSink {
   void Write(LogLevel level, std::string_view text) override;
 };
 
-// Appends "timestamp [level] text" lines to a file, flushed per line so a crash keeps the tail.
+// How the log file keeps its size and when it reaches the disk.
+struct FileSinkOptions {
+  // One file's cap in bytes (0: none). A line that would pass it moves the file aside and starts a
+  // new one, so the folder holds at most (keepOld + 1) * maxBytes of log.
+  std::uintmax_t maxBytes = 4u << 20;
+  int keepOld = 1;  // files moved aside that are kept: name.1.ext (the newest), name.2.ext, ...
+  // Info lines wait in memory at most this long, counted from the oldest waiting one; a warning or
+  // an error goes out at once with everything before it.
+  double flushSeconds = 1.0;
+  std::function<double()> clock;  // seconds on a steady clock; empty: the real one (tests set a manual one)
+};
+
+// Writes "timestamp [level] text" lines to a file. Each run has a file of its own: opening moves a
+// non-empty file of an earlier run aside as name.1.ext. Lines are written in batches: at a warning or
+// an error, when the oldest waiting info line is flushSeconds old (checked on each line and by the
+// engine every frame), when a batch is large, at Flush and when the sink goes; a crash signal
+// writes out what waits too (Log::FlushOnCrashSignals). A kill loses at most the last second of
+// info lines.
 class FileSink final : public LogSink {
  public:
-  explicit FileSink(const std::string& path);
+  explicit FileSink(const std::string& path, FileSinkOptions options = {});
   ~FileSink() override;
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   void Write(LogLevel level, std::string_view text) override;
+  void Flush() override;
+  // Writes out the waiting lines once the oldest has waited flushSeconds.
+  void FlushIfDue();
+  // Bytes in the current file, the waiting ones included.
+  std::uintmax_t size() const { return size_; }
+  // Where the n-th file moved aside goes: "a/jiachu.log", 1 -> "a/jiachu.1.log".
+  static std::string AsideName(const std::string& path, int n);
+  // For the crash handler only: writes what waits without touching the sink's state.
+  void WriteOutForCrash() const;
 
  private:
-  std::FILE* file_ = nullptr;
+  double Now() const;
+  void Open(bool fresh);
+  void MoveAside(bool trimOld);
+  void WriteOut();
+
+  std::string path_;
+  FileSinkOptions options_;
+  int fd_ = -1;
+  std::uintmax_t size_ = 0;
+  std::string waiting_;
+  double oldestWaiting_ = 0;
+  int64_t stampSecond_ = -1;  // the second `stamp_` was made for
+  std::string stamp_;
 };
 
 // Keeps every entry in memory.
@@ -81,6 +122,19 @@ class Log {
   static void AddSink(std::shared_ptr<LogSink> sink);
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   static void ClearSinks();
+  // Every sink writes out what it holds (at shutdown; the engine also does when it goes).
+  static void Flush();
+  // A crash (a fault or an abort) first writes out every log file's waiting lines, then goes on as
+  // it would have. Installed once per process by the application.
+  static void FlushOnCrashSignals();
+
+  // Paths inside the data folder are written relative to it, so that no line names the player's
+  // home folder: a line's occurrences of the folder's absolute path are cut to the path inside it
+  // ("." for the folder itself). The engine sets this; an empty path writes lines as they are.
+  static void SetDataFolder(const std::string& folder);
+  static const std::string& DataFolder();
+  // The text with the data folder's absolute paths cut as above.
+  static std::string RelativeToDataFolder(std::string_view text);
 };
 
 // Attaches a memory sink for its lifetime; the test-side view of the log.

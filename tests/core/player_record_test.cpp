@@ -50,7 +50,7 @@ TEST(PlayerRecord, LaterRunsReadTheStoredValuesAndKeepAClearedFlag) {
   LogCapture again;
   PlayerManager third;
   third.PlayerData();
-  EXPECT_TRUE(again.Contains(LogLevel::Info, engine::Application::persistentDataPath() + "PlayerData.json"));
+  EXPECT_TRUE(again.Contains(LogLevel::Info, "PlayerData.json"));
   EXPECT_TRUE(again.Contains(LogLevel::Error, "尝试读取Json"));
 }
 
