@@ -13,6 +13,7 @@
 #include "app/app_identity.h"
 #include "app/bot.h"
 #include "app/headless.h"
+#include "app/record_file.h"
 #include "app/registration.h"
 #include "app/validate.h"
 #include "frontend/window.h"
@@ -106,11 +107,21 @@ int Main(int argc, char** argv) {
   std::string validateDir = assetsDir;
   validate->add_option("ASSETS_DIR", validateDir, "the folder of packed resources to check")
       ->check(CLI::ExistingDirectory);
+  std::string recordFile;
+  CLI::App* exportCmd = cli.add_subcommand("export", "write the player record of the data folder to FILE");
+  exportCmd->add_option("FILE", recordFile, "the file to write (the PlayerData.json format)")->required();
+  exportCmd->fallthrough();
+  CLI::App* importCmd =
+      cli.add_subcommand("import", "replace the player record of the data folder with the one in FILE");
+  importCmd->add_option("FILE", recordFile, "an exported record")->required()->check(CLI::ExistingFile);
+  importCmd->fallthrough();
   CLI11_PARSE(cli, argc, argv);
   engine::Log::FlushOnCrashSignals();
   if (validate->parsed()) return RunValidate(validateDir, std::cout);
 
   options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDir(kAppName) : std::filesystem::path(dataDir);
+  if (exportCmd->parsed()) return RunExport(options.dataDir, recordFile, std::cout, std::cerr);
+  if (importCmd->parsed()) return RunImport(options.dataDir, assetsDir, recordFile, std::cout, std::cerr);
   options.assetsDir = assetsDir;
   if (!headless) {
     frontend::WindowOptions window;
@@ -149,7 +160,8 @@ int Main(int argc, char** argv) {
     std::cerr << "jiachu: " << result.error << '\n';
     return result.exitCode;
   }
-  std::cout << result.summary.dump() << std::endl;
+  // A damaged stored text may hold bytes that are not UTF-8: they are shown as U+FFFD.
+  std::cout << result.summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
   return 0;
 }
 

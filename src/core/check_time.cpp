@@ -1,13 +1,24 @@
 #include "core/check_time.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
+#include "platform/log.h"
 
 using engine::LocalClock;
 
 std::optional<engine::TimePoint> CheckTime::lastDataTime() const {
   const auto text = engine::Settings::GetString(name);
   if (!text || text->empty()) return std::nullopt;
-  return LocalClock::Parse(*text);
+  const auto moment = LocalClock::Parse(*text);
+  if (!moment) {
+    // Shown as JSON escapes, so a damaged stored text cannot break the log line.
+    engine::Log::Warning(
+        name + ": the stored time " +
+        nlohmann::json(text->substr(0, 64)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) +
+        " is not a readable moment; it counts as absent");
+  }
+  return moment;
 }
 
 void CheckTime::lastDataTime(std::optional<engine::TimePoint> moment) {

@@ -55,6 +55,9 @@ void GameManager::Start() {
     engine::Log::Error("the game does not start on broken design data");
     return;
   }
+  // Stored values the design cannot back (a level past the table, a dish it no longer has) are
+  // put right before any screen reads them.
+  playerManager->CheckStoredValues(RecordLimits::FromDesign(*cfg));
   imgManager = ImgManager::Shared();
   if (!mianClickPanel) mianClickPanel = engine::GameObject::FindObjectOfType<MainClickPanel>(true);
   if (MainClickPanel* kitchen = mianClickPanel.Get()) {

@@ -1,6 +1,7 @@
 // The ingredient bag, the unlocked dishes, the player's skills and combatant, and the two
 // challenge ladders. Nothing is cached: every read decodes the stored text and every change
 // writes the whole text again, so the stored text is the only truth.
+#include <algorithm>
 #include <cstdint>
 
 #include "config/cfg_manager.h"
@@ -26,13 +27,15 @@ void PlayerManager::BagFood(const FoodBag& bag) {
 }
 
 void PlayerManager::BagFoodAdd(int32_t FoodID, int32_t num) {
+  num = std::clamp(num, -RecordLimits::kMaxFoodCount, RecordLimits::kMaxFoodCount);
   const std::optional<FoodBag> bag = BagFood();
   FoodBag next;
   if (!bag) {
     next.Add(FoodID, bagFood(FoodID, num));
   } else if (bag->Contains(FoodID)) {
     for (const auto& [id, entry] : *bag) {
-      const int32_t count = static_cast<int32_t>(static_cast<int64_t>(entry.FoodNum) + num);
+      const int32_t count =
+          std::clamp(SaturatingAdd(entry.FoodNum, num), -RecordLimits::kMaxFoodCount, RecordLimits::kMaxFoodCount);
       next.Add(id, id == FoodID ? bagFood(FoodID, count) : entry);
     }
   } else {
@@ -63,7 +66,8 @@ bool PlayerManager::BagFoodRemove(int32_t FoodID, int32_t num) {
   }
   FoodBag next;
   for (const auto& [id, e] : *bag) {
-    const int32_t count = static_cast<int32_t>(static_cast<int64_t>(e.FoodNum) - num);
+    const int32_t count = std::clamp(SaturatingAdd(e.FoodNum, num == INT32_MIN ? INT32_MAX : -num),
+                                     -RecordLimits::kMaxFoodCount, RecordLimits::kMaxFoodCount);
     next.Add(id, id == FoodID ? bagFood(FoodID, count) : e);
   }
   BagFood(next);
@@ -144,7 +148,7 @@ void PlayerManager::PlayerKnifeLevelUp(int32_t level) {
     Log::Error("Food关卡等级提升失败！！");
     return;
   }
-  const int32_t next = static_cast<int32_t>(static_cast<int64_t>(level) + 1);
+  const int32_t next = SaturatingAdd(level, 1);
   PlayerKnifeLevel(next);
   Log::Error("Knife关卡等级提升！！" + std::to_string(next));
 }
@@ -154,7 +158,7 @@ void PlayerManager::PlayerGatherLevelUp(int32_t level) {
     Log::Error("Food关卡等级提升失败！！");
     return;
   }
-  const int32_t next = static_cast<int32_t>(static_cast<int64_t>(level) + 1);
+  const int32_t next = SaturatingAdd(level, 1);
   PlayerGatherLevel(next);
   Log::Error("Food关卡等级提升！！" + std::to_string(next));
 }

@@ -1,6 +1,8 @@
 #include "core/player_data.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/log.h"
 #include "platform/parse_int.h"
@@ -56,13 +58,15 @@ std::string PlayerData::EncodeIdValues(const IdValueList& entries) {
 std::optional<IdValueList> PlayerData::DecodeFoodBag(const std::string& text) {
   if (text.empty()) return std::nullopt;
   IdValueList bag;
-  // A food id occurs once; a repeated one (never written by the game) keeps its first place and last count.
+  // A food id occurs once; a repeated one (never written by the game) keeps its first place and last
+  // count. The index keeps a long stored text linear to read.
+  std::unordered_map<int32_t, std::size_t> place;
   for (const auto& [id, count] : DecodeIdValues(text)) {
-    auto it = std::find_if(bag.begin(), bag.end(), [id = id](const auto& e) { return e.first == id; });
-    if (it != bag.end())
-      it->second = count;
-    else
+    const auto [it, added] = place.try_emplace(id, bag.size());
+    if (added)
       bag.emplace_back(id, count);
+    else
+      bag[it->second].second = count;
   }
   return bag;
 }
@@ -70,6 +74,7 @@ std::optional<IdValueList> PlayerData::DecodeFoodBag(const std::string& text) {
 std::optional<std::vector<int32_t>> PlayerData::DecodeDishSet(const std::string& text) {
   if (text.empty()) return std::nullopt;
   std::vector<int32_t> ids;
+  std::unordered_set<int32_t> seen;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(';', start);
@@ -78,7 +83,7 @@ std::optional<std::vector<int32_t>> PlayerData::DecodeDishSet(const std::string&
     start = end + 1;
     if (piece.empty()) continue;
     if (const auto id = engine::ParseInt<int32_t>(piece)) {
-      if (std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
+      if (seen.insert(*id).second) ids.push_back(*id);
     } else {
       engine::Log::Error("PlayerFoodEnumBag: \"" + std::string(piece) + "\" is not a dish id");
     }

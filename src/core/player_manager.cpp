@@ -14,13 +14,9 @@
 
 using engine::Log;
 
-namespace {
-
-std::filesystem::path ExportPath() {
+std::filesystem::path PlayerManager::ExportPath() {
   return std::filesystem::path(engine::Application::persistentDataPath()) / "PlayerData.json";
 }
-
-}  // namespace
 
 ::PlayerData& PlayerManager::PlayerData() {
   if (playerData) return *playerData;
@@ -56,6 +52,57 @@ void PlayerManager::Init(HealthRecover* recover) {
   PlayerData();
 }
 
+int PlayerManager::CheckStoredValues(const RecordLimits& limits) {
+  ::PlayerData& record = PlayerData();
+  int changed = 0;
+  SaveData* const numbers[] = {&record.playerLevel,
+                               &record.playerExp,
+                               &record.playerGold,
+                               &record.playerDiamond,
+                               &record.playerCoupon,
+                               &record.playerHitPowerLevel,
+                               &record.playerPowerCritRateLevel,
+                               &record.playerPowerCritNumLevel,
+                               &record.playerAutoClickLevel,
+                               &record.playerChangeKnifeLevel,
+                               &record.playerChangeGatherLevel};
+  for (SaveData* value : numbers) {
+    const auto range = limits.IntRange(value->dataSaveString);
+    const int32_t stored = value->Data();
+    if (!range || range->Contains(stored)) continue;
+    const int32_t kept = range->Clamp(stored);
+    Log::WarningF("{0}: the stored {1} is outside {2} to {3}; {4} is kept", value->dataSaveString, stored, range->min,
+                  range->max, kept);
+    value->Data(kept);
+    ++changed;
+  }
+  struct TextRule {
+    SaveDataStr* value;
+    RecordLimits::TextCheck (RecordLimits::*check)(const std::string&) const;
+  };
+  const TextRule texts[] = {{&record.playerFoodBag, &RecordLimits::CheckBag},
+                            {&record.playerFoodEnumBag, &RecordLimits::CheckDishes},
+                            {&record.playerSkillStr, &RecordLimits::CheckSkills}};
+  for (const TextRule& rule : texts) {
+    const std::optional<std::string> stored = rule.value->Data();
+    if (!stored || stored->empty()) continue;  // absent is a state of its own (no bag yet)
+    RecordLimits::TextCheck checked = (limits.*rule.check)(*stored);
+    // A player always owns a dish: with none left the kitchen would wait for ever.
+    if (rule.value == &record.playerFoodEnumBag && checked.kept.empty()) {
+      const std::string starting = rule.value->defData.value_or("");
+      checked.kept = limits.CheckDishes(starting).kept;
+      checked.problems.push_back("no dish left; the starting dishes are kept");
+    }
+    if (checked.problems.empty()) continue;
+    std::string line = rule.value->dataSaveString + ":";
+    for (const std::string& problem : checked.problems) line += " " + problem + ";";
+    Log::Warning(line);
+    rule.value->Data(checked.kept);
+    ++changed;
+  }
+  return changed;
+}
+
 bool PlayerManager::IsNewPlayer() {
   const int32_t value = isNewPlayer.Data();
   Log::Error("IsNewPlayer? : " + std::to_string(value));
@@ -82,7 +129,9 @@ const std::vector<std::string>& PlayerManager::ExportKeys() {
   return keys;
 }
 
-bool PlayerManager::SaveDataToJson() {
+bool PlayerManager::SaveDataToJson() { return SaveDataToJson(ExportPath()); }
+
+bool PlayerManager::SaveDataToJson(const std::filesystem::path& path, std::string* error) {
   Log::Error("SaveDataToJson");
   ::PlayerData& record = PlayerData();
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -99,8 +148,8 @@ bool PlayerManager::SaveDataToJson() {
     const std::string key = value->ToDic(v);
     out[key] = v.value_or("");
   }
-  const std::string text = out.dump(2);
-  const std::filesystem::path path = ExportPath();
+  // A stored text with bytes that are not UTF-8 (a damaged store) is written with U+FFFD in their place.
+  const std::string text = out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   Log::Info(text);
   Log::Error(path.string());
   // Write beside the file and rename over it, so a failed write never leaves half an export.
@@ -110,14 +159,21 @@ bool PlayerManager::SaveDataToJson() {
     file << text;
     file.close();
     if (!file) {
-      Log::Error("cannot write " + partial.string() + ": " + std::strerror(errno));
+      const std::string why = "cannot write " + partial.string() + ": " + std::strerror(errno);
+      Log::Error(why);
+      if (error != nullptr) *error = why;
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
       return false;
     }
   }
   std::error_code ec;
   std::filesystem::rename(partial, path, ec);
   if (ec) {
-    Log::Error("cannot replace " + path.string() + ": " + ec.message());
+    const std::string why = "cannot replace " + path.string() + ": " + ec.message();
+    Log::Error(why);
+    if (error != nullptr) *error = why;
+    std::filesystem::remove(partial, ec);
     return false;
   }
   return true;
@@ -138,7 +194,8 @@ std::optional<std::string> PlayerManager::LoadJson(const std::string& path, std:
   return std::move(buffer).str();
 }
 
-std::unique_ptr<::PlayerData> PlayerManager::Read(const std::string& str, std::string* error) {
+std::unique_ptr<::PlayerData> PlayerManager::Read(const std::string& str, const RecordLimits& limits,
+                                                  std::string* error) {
   auto fail = [error](const std::string& why) -> std::unique_ptr<::PlayerData> {
     Log::Error("PlayerData.json: " + why);
     if (error != nullptr) *error = why;
@@ -177,6 +234,26 @@ std::unique_ptr<::PlayerData> PlayerManager::Read(const std::string& str, std::s
     if (it == json.end()) return fail(std::string("member \"") + key + "\" is missing");
     if (!it->is_string()) return fail(std::string("member \"") + key + "\" is not a string");
   }
+  // Well formed; now in range. The same limits the start-up check holds the stored record to.
+  for (std::size_t i = 0; i < std::size(kIntegers); ++i) {
+    const auto range = limits.IntRange(kIntegers[i]);
+    if (range && !range->Contains(numbers[i]))
+      return fail(std::string("member \"") + kIntegers[i] + "\" is out of range: " + std::to_string(numbers[i]) + " (" +
+                  std::to_string(range->min) + " to " + std::to_string(range->max) + ")");
+  }
+  struct TextRule {
+    const char* key;
+    RecordLimits::TextCheck (RecordLimits::*check)(const std::string&) const;
+  };
+  const TextRule textRules[] = {{"PlayerFoodBag", &RecordLimits::CheckBag},
+                                {"PlayerFoodEnumBag", &RecordLimits::CheckDishes},
+                                {"PlayerSkillStr", &RecordLimits::CheckSkills}};
+  for (const TextRule& rule : textRules) {
+    const auto checked = (limits.*rule.check)(json[rule.key].get<std::string>());
+    if (!checked.problems.empty()) return fail(std::string("member \"") + rule.key + "\": " + checked.problems.front());
+  }
+  if (limits.CheckDishes(json["PlayerFoodEnumBag"].get<std::string>()).kept.empty())
+    return fail("member \"PlayerFoodEnumBag\" unlocks no dish");
 
   auto record = std::make_unique<::PlayerData>();
   SaveData* const targets[] = {&record->playerLevel,

@@ -2,6 +2,7 @@
 // the record as "PlayerData.json".
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "config/ordered_map.h"
 #include "core/change_item_data.h"
 #include "core/player_data.h"
+#include "core/record_limits.h"
 #include "core/save_data.h"
 #include "platform/action.h"
 #include "platform/object.h"
@@ -34,13 +36,17 @@ class PlayerManager {
 
   // Start-up: the record is created and stamina restored for the time away.
   void Init(HealthRecover* recover);
+  // Start-up, once the design tables are loaded: every stored value outside `limits` is clamped
+  // or dropped and written back, with one warning line per value. Returns how many were changed.
+  int CheckStoredValues(const RecordLimits& limits);
 
   bool IsNewPlayer();
   void IsNotNewPlayer();
 
   // ---- currencies ----
   int32_t PlayerGold() { return PlayerData().playerGold.Data(); }
-  // Adds (or, negative, spends) gold; nothing stops the total from going below 0.
+  // Adds (or, negative, spends) gold; nothing stops the total from going below 0. The sum stops at
+  // the ends of the 32-bit range.
   void PlayerGoldAdd(int32_t addGold);
   int32_t PlayerDiamond() { return PlayerData().playerDiamond.Data(); }
   void PlayerDiamond(int32_t value) { PlayerData().playerDiamond.Data(value); }
@@ -94,9 +100,10 @@ class PlayerManager {
   }
   int32_t PlayerExp() { return PlayerData().playerExp.Data(); }
   // Reaching the current level's threshold raises the level by one (with the sound "UpLevel")
-  // and stores 0: at most one level per write, the excess is dropped.
+  // and stores 0: at most one level per write, the excess is dropped. At the level table's last
+  // level the level stays and the experience stops at the threshold.
   void PlayerExp(int32_t value);
-  void PlayerExpAdd(int32_t num) { PlayerExp(num + PlayerExp()); }
+  void PlayerExpAdd(int32_t num) { PlayerExp(SaturatingAdd(num, PlayerExp())); }
   // Experience needed at the current level (0 when the level is not in the table).
   int32_t PlayerMaxExp() { return PlayerMaxExpByLevel(PlayerLevel()); }
   int32_t PlayerMaxExpByLevel(int32_t level);
@@ -241,11 +248,22 @@ class PlayerManager {
   // ---- export and import ----
   // Writes "PlayerData.json" in the data folder; false (with an error line) when it cannot.
   bool SaveDataToJson();
+  // The same export to another file. Bytes of a stored text that are not UTF-8 are written as
+  // U+FFFD: an export never stops on a damaged value.
+  bool SaveDataToJson(const std::filesystem::path& path, std::string* error = nullptr);
+  // The export file in the data folder.
+  static std::filesystem::path ExportPath();
   // The whole text of a file, or absent with `error` naming the file and the problem.
   static std::optional<std::string> LoadJson(const std::string& path, std::string* error = nullptr);
   // Imports an exported record into the stored settings. The whole text is checked first: on any
-  // missing or malformed member nothing is written, and `error` names the member.
-  static std::unique_ptr<::PlayerData> Read(const std::string& str, std::string* error = nullptr);
+  // missing, malformed or out-of-range member (against `limits`) nothing is written, and `error`
+  // names the member.
+  static std::unique_ptr<::PlayerData> Read(const std::string& str, const RecordLimits& limits,
+                                            std::string* error = nullptr);
+  // Without design tables: levels below 1 and negative currencies are still refused.
+  static std::unique_ptr<::PlayerData> Read(const std::string& str, std::string* error = nullptr) {
+    return Read(str, RecordLimits(), error);
+  }
 
   // The export's members, in file order.
   static const std::vector<std::string>& ExportKeys();

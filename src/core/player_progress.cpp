@@ -1,4 +1,5 @@
 // Currencies, level and experience, stamina and the tap upgrades of the player manager.
+#include <algorithm>
 #include <cstdint>
 
 #include "audio/audio_manager.h"
@@ -9,13 +10,6 @@
 
 using engine::Log;
 
-namespace {
-
-// 32-bit sums wrap, as every other sum of the game's values does, rather than overflowing.
-int32_t Plus(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) + b); }
-
-}  // namespace
-
 CfgManager* PlayerManager::Cfg() {
   if (CfgManager* cfg = cfgManager.Get()) return cfg;
   if (CfgManager* found = engine::GameObject::FindObjectOfType<CfgManager>()) {
@@ -25,13 +19,25 @@ CfgManager* PlayerManager::Cfg() {
   return nullptr;
 }
 
-void PlayerManager::PlayerGoldAdd(int32_t addGold) { PlayerData().playerGold.Data(Plus(addGold, PlayerGold())); }
+void PlayerManager::PlayerGoldAdd(int32_t addGold) {
+  PlayerData().playerGold.Data(SaturatingAdd(addGold, PlayerGold()));
+}
 
 void PlayerManager::PlayerExp(int32_t value) {
   // The threshold of the level held at the start of the write, before it changes.
   const int32_t threshold = PlayerMaxExp();
+  // The last level of the table is the top: past it every threshold would read as 0 and each
+  // write would raise another level.
+  if (CfgManager* cfg = Cfg(); cfg != nullptr && !cfg->playerNeedExp.empty()) {
+    int32_t last = cfg->playerNeedExp.at(0).first;
+    for (const auto& [level, exp] : cfg->playerNeedExp) last = std::max(last, level);
+    if (PlayerLevel() >= last) {
+      PlayerData().playerExp.Data(std::min(value, PlayerMaxExpByLevel(last)));
+      return;
+    }
+  }
   if (value >= threshold) {
-    PlayerLevel(Plus(PlayerLevel(), 1));
+    PlayerLevel(SaturatingAdd(PlayerLevel(), 1));
     Marrowfield::AudioManager::Instance()->PlayAudio("UpLevel");
     value = 0;
   }
@@ -63,6 +69,6 @@ bool PlayerManager::TryUsePalyerHp(int32_t cost, const engine::Callback<>& True,
 }
 
 void PlayerManager::LevelUp(SaveData& level) {
-  level.Data(Plus(level.Data(), 1));
+  level.Data(SaturatingAdd(level.Data(), 1));
   if (!PlayerPowerChange.Empty()) PlayerPowerChange.Raise();
 }

@@ -57,6 +57,11 @@ FightCanvas::~FightCanvas() = default;
 
 SaveData& FightCanvas::Speed() {
   if (!_Speed) _Speed = std::make_unique<SaveData>(std::string(SpeedKey), 1);
+  // The button only cycles 1, 2, 3: any other stored speed (0 would freeze every fight) is 1.
+  if (const int32_t stored = _Speed->Data(); stored < 1 || stored > 3) {
+    engine::Log::WarningF("{0}: the stored speed {1} is not 1, 2 or 3; 1 is kept", SpeedKey, stored);
+    _Speed->Data(1);
+  }
   return *_Speed;
 }
 

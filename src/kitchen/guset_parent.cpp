@@ -59,14 +59,17 @@ bool GusetParent::ChooseEnumFood(FamilyType queueFamily, std::shared_ptr<const F
   CfgManager* cfg = Cfg();
   if (player == nullptr || cfg == nullptr) return false;
   const auto owned = player->FoodEnum();
-  if (!owned || owned->empty()) {
+  // Only dishes the design has: an order for any other would leave the kitchen waiting for ever.
+  std::vector<std::shared_ptr<const FoodEnumData>> known;
+  if (owned)
+    for (const auto& [id, value] : *owned)
+      if (const auto* dish = cfg->FoodEnumData.Find(id)) known.push_back(*dish);
+  if (known.empty()) {
     engine::Log::Error("没有已解锁的菜品");
     return false;
   }
-  const int k = engine::Random::Range(1, static_cast<int>(owned->size()) + 1);
-  const int32_t id = owned->at(static_cast<std::size_t>(k - 1)).first;
-  enumData = cfg->GetFoodEnumData(id);
-  if (enumData == nullptr) return false;
+  const int k = engine::Random::Range(1, static_cast<int>(known.size()) + 1);
+  enumData = known[static_cast<std::size_t>(k - 1)];
   if (EnumPanel* queue = enumPanel.Get()) queue->FoodEnumDataAdd(enumData, queueFamily);
   return true;
 }

@@ -288,7 +288,7 @@ void MainClickPanel::ProgressOnComplete(int32_t) {
   CfgManager* cfg = Cfg();
   PlayerManager* player = Player();
   if (cfg == nullptr || !enumPanel || player == nullptr) return;
-  player->PlayerExp(player->PlayerExp() + cfg->GetFoodExp(enumPanel->GetNowFoodID()));
+  player->PlayerExpAdd(cfg->GetFoodExp(enumPanel->GetNowFoodID()));
 }
 
 void MainClickPanel::PlayAnim(MainClickAnimation::anim anim) {

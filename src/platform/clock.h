@@ -46,9 +46,11 @@ class LocalClock {
   static TimePoint Now();
   static LocalDateTime NowLocal() { return ToLocal(Now()); }
   static LocalDateTime ToLocal(TimePoint t);
-  // A local date and time as a moment (daylight saving resolved by the C library).
+  // A local date and time as a moment (daylight saving resolved by the C library). A moment the
+  // time point cannot hold (years outside about 1678 to 2262) gives the nearest end of its range.
   static TimePoint FromLocal(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
   static std::string Format(TimePoint t);
+  // "YYYY-MM-DD HH:MM:SS", or absent when the text is not one or names a moment outside the range.
   static std::optional<TimePoint> Parse(std::string_view text);
 };
 

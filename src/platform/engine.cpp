@@ -201,7 +201,18 @@ LocalDateTime LocalClock::ToLocal(TimePoint t) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
 }
 
-TimePoint LocalClock::FromLocal(int year, int month, int day, int hour, int minute, int second) {
+namespace {
+
+// The seconds a system_clock time point can hold (its ticks are nanoseconds: about 1678 to 2262).
+constexpr int64_t kClockMinSeconds =
+    std::chrono::duration_cast<std::chrono::seconds>(TimePoint::duration::min()).count() + 1;
+constexpr int64_t kClockMaxSeconds =
+    std::chrono::duration_cast<std::chrono::seconds>(TimePoint::duration::max()).count() - 1;
+
+// mktime's answer, or absent when the moment has no time_t or no time point.
+std::optional<std::time_t> LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+  // Far outside the clock's years tm_year itself would overflow; mktime could not help anyway.
+  if (year < 1000 || year > 9999) return std::nullopt;
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -210,7 +221,22 @@ TimePoint LocalClock::FromLocal(int year, int month, int day, int hour, int minu
   tm.tm_min = minute;
   tm.tm_sec = second;
   tm.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1) && !(tm.tm_year == 69 && tm.tm_mon == 11 && tm.tm_mday == 31))
+    return std::nullopt;
+  if (static_cast<int64_t>(t) < kClockMinSeconds || static_cast<int64_t>(t) > kClockMaxSeconds) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+TimePoint LocalClock::FromLocal(int year, int month, int day, int hour, int minute, int second) {
+  // Out of the clock's range the nearest end, rather than a time point that overflows.
+  if (const auto t = LocalSeconds(year, month, day, hour, minute, second))
+    return std::chrono::system_clock::from_time_t(*t);
+  return year < 1970
+             ? TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(kClockMinSeconds)))
+             : TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(kClockMaxSeconds)));
 }
 
 std::string LocalClock::Format(TimePoint t) {
@@ -228,7 +254,10 @@ std::optional<TimePoint> LocalClock::Parse(std::string_view text) {
   if (std::sscanf(copy.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
     return std::nullopt;
-  return FromLocal(y, mo, d, h, mi, s);
+  // A moment the clock cannot hold is no moment at all.
+  const auto t = LocalSeconds(y, mo, d, h, mi, s);
+  if (!t) return std::nullopt;
+  return std::chrono::system_clock::from_time_t(*t);
 }
 
 // ---- Random ----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // The settings pop-up: music, sound and vibration switches shown from and written to the audio
-// manager's stored switches, a quit button, and a leave-fight button whose action the opener sets.
+// manager's stored switches, export and import of the player record ("PlayerData.json" in the
+// data folder, where a phone's file manager reaches it), a quit button, and a leave-fight button
+// whose action the opener sets.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,11 @@ class PlayerInfoPanel : public BasePanel {
   void ExitFight();
   // Quits the application.
   void GameExit();
+
+  // Write the record to, or read it from, "PlayerData.json" in the data folder; a tip tells how it
+  // went. A refused import changes nothing.
+  void ExportSave();
+  void ImportSave();
 
   void MusicToggle(bool value);
   void AudioToggle(bool value);

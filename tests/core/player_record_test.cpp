@@ -75,15 +75,21 @@ TEST(PlayerRecord, ExportWritesFourteenStringMembersInOrderAndReadsBack) {
   EXPECT_EQ(json["PlayerSkillStr"], "2:1;3:1;4:1;");
   EXPECT_EQ(json["PlayerGold"], "-20");
 
+  // A negative amount of gold is not a record to import; the same file with gold in range is.
+  std::string error;
+  EXPECT_EQ(PlayerManager::Read(*text, &error), nullptr);
+  EXPECT_EQ(error, "member \"PlayerGold\" is out of range: -20 (0 to 2147483647)");
+  auto inRange = nlohmann::ordered_json::parse(*text);
+  inRange["PlayerGold"] = "20";
   Settings::DeleteAll();
   LogCapture log;
-  auto imported = PlayerManager::Read(*text);
+  auto imported = PlayerManager::Read(inRange.dump(2));
   ASSERT_NE(imported, nullptr);
-  EXPECT_EQ(Settings::GetInt("PlayerGold", 0), -20);
+  EXPECT_EQ(Settings::GetInt("PlayerGold", 0), 20);
   EXPECT_EQ(Settings::GetString("PlayerFoodBag"), std::optional<std::string>("3:5;7:0;"));
   const auto lines = log.Lines(LogLevel::Error);
   ASSERT_FALSE(lines.empty());
-  EXPECT_THAT(lines.back(), ::testing::StartsWith("玩家等级：1\n玩家经验：0\n玩家金币：-20\n"));
+  EXPECT_THAT(lines.back(), ::testing::StartsWith("玩家等级：1\n玩家经验：0\n玩家金币：20\n"));
 }
 
 // An import with any bad member writes nothing at all, and says which member is wrong.

@@ -4,12 +4,12 @@
 
 #include "audio/audio_manager.h"
 #include "config/cfg_manager.h"
-#include "support/design_fixture.h"
 #include "core/game_manager.h"
 #include "core/health_recover.h"
 #include "core/player_manager.h"
 #include "platform/internal/world.h"
 #include "player_fixture.h"
+#include "support/design_fixture.h"
 #include "support/test_engine.h"
 
 using engine::Callback;
@@ -41,12 +41,13 @@ TEST(Progression, ExperienceRaisesAtMostOneLevelPerWrite) {
     int32_t wantLevel, wantExp;
   };
   const Case cases[] = {
-      {1, 0, 89, 1, 89},     // just short
-      {1, 80, 10, 2, 0},     // exactly the threshold
-      {1, 0, 150, 2, 0},     // the excess is dropped
-      {2, 100, 500, 3, 0},   // one level, however much
-      {3, 0, 1, 4, 0},       // beyond the table the threshold is 0
-      {1, 10, -20, 1, -10},  // nothing stops a negative write
+      {1, 0, 89, 1, 89},      // just short
+      {1, 80, 10, 2, 0},      // exactly the threshold
+      {1, 0, 150, 2, 0},      // the excess is dropped
+      {1, 0, 5000, 2, 0},     // one level, however much
+      {2, 100, 500, 2, 120},  // the table's last level is the top: the bar stays full
+      {3, 0, 1, 3, 1},        // past the table (a damaged store) no level is gained either
+      {1, 10, -20, 1, -10},   // nothing stops a negative write
   };
   for (const Case& c : cases) {
     Player p;

@@ -57,6 +57,25 @@ TEST_F(Screen, TheStoredSpeedAppliesFromTheStartOfTheNextFightAndNotOutsideIt) {
   EXPECT_EQ(engine::Settings::GetInt("GameSpeed"), 3);
 }
 
+// A stored speed the button cannot cycle to (0 froze every fight) plays at 1, once warned.
+TEST_F(Screen, AStoredSpeedOutsideTheCycleIsOne) {
+  for (const int32_t stored : {0, -2, 4, INT32_MIN}) {
+    SCOPED_TRACE(stored);
+    Stored("GameSpeed", stored);
+    log.Clear();
+    OpenDetail('A');
+    Enter();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(TextOf(std::string(kFight) + "SpeedButton/SpeedText"), "X1");
+    EXPECT_EQ(engine::Settings::GetInt("GameSpeed"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "GameSpeed: the stored speed " + std::to_string(stored) + " is not 1, 2 or 3; 1 is kept"));
+    Tap(std::string(kFight) + "SpeedButton");
+    EXPECT_EQ(engine::Time::timeScale(), 2.0f);
+    fight()->Exit();
+  }
+}
+
 TEST_F(Screen, AutoPlaySwitchesOnOneSecondAfterOpeningAndTheToggleFollowsTaps) {
   StartFight();  // 0.3 s after the enter button
   EXPECT_FALSE(AutoShowsOn());
