@@ -10,6 +10,7 @@
 #include "config/cfg_manager.h"
 #include "core/game_manager.h"
 #include "core/game_services.h"
+#include "kitchen/enum_panel.h"
 #include "kitchen/kitchen_stats.h"
 #include "kitchen/main_click_panel.h"
 #include "platform/engine.h"
@@ -140,6 +141,17 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       summary["dishes_cooked"] = kitchen.dishesCooked;
       summary["dishes_served"] = kitchen.dishesServed;
       summary["kitchen_state"] = KitchenState();
+      // What the kitchen holds between the bag and the gold, restored at the next start.
+      if (MainClickPanel* panel = GameManager::Instance()->mianClickPanel.Get(); panel && panel->enumPanel) {
+        const KitchenRecord held = panel->enumPanel->Snapshot();
+        int64_t pieces = 0;
+        for (const auto& [id, count] : held.PiecesOut()) pieces += count;
+        int64_t unpaid = 0;
+        for (const int32_t gold : held.gold) unpaid += gold;
+        summary["kitchen_pieces"] = pieces;
+        summary["kitchen_dishes"] = held.cooking.size();
+        summary["kitchen_unpaid_gold"] = unpaid;
+      }
       if (bot) {
         summary["upgrades"] = bot->stats().upgrades;
         summary["fights_won"] = bot->stats().fightsWon;

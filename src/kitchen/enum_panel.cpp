@@ -1,4 +1,8 @@
 #include "kitchen/enum_panel.h"
+
+#include <algorithm>
+#include <cstdint>
+
 #include "kitchen/kitchen_stats.h"
 
 #include "config/cfg_manager.h"
@@ -10,6 +14,7 @@
 #include "kitchen/pot.h"
 #include "kitchen/pot_parent.h"
 #include "kitchen/show_particle.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "ui/base_button.h"
@@ -89,11 +94,7 @@ void EnumPanel::ResetFoodsIcon() {
   for (const auto& child : FoodItemParent->children()) child->SetActive(false);
 }
 
-bool EnumPanel::TakeHeadPiece() {
-  PlayerManager* player = Player();
-  const bool taken = !foods.empty() && player != nullptr && player->BagFoodRemove(foods.front().foodData.FoodID, 1);
-  return taken;
-}
+bool EnumPanel::TakeHeadPiece() { return !foods.empty() && TakePiece(foods.front().foodData.FoodID); }
 
 void EnumPanel::UpdateFoodEnum() {
   if (foodEnumDatas.empty() || foodEnumDatas.front() == nullptr || foodEnumDatas.front()->EnumName.empty()) {
@@ -101,10 +102,27 @@ void EnumPanel::UpdateFoodEnum() {
     if (ShowEnumText) ShowEnumText->SetText("暂无");
     ResetFoodsIcon();
     thisEnumData = nullptr;
+    Keep();
     return;
   }
-  thisEnumData = foodEnumDatas.front();
+  std::shared_ptr<const FoodEnumData> dish = foodEnumDatas.front();
   foodEnumDatas.pop_front();
+  PresentDish(std::move(dish));
+
+  if (TakeHeadPiece()) {
+    if (mianClickPanel) mianClickPanel->StartCooking();
+    if (basket) basket->OpenContent(FoodType::None, 1);
+  } else {
+    if (basket) basket->CloseContent();
+    if (mianClickPanel) mianClickPanel->StopCooking();
+  }
+  UpdateFood();
+  BindDish();
+  Keep();
+}
+
+void EnumPanel::PresentDish(std::shared_ptr<const FoodEnumData> dish) {
+  thisEnumData = std::move(dish);
   if (ShowEnumText) ShowEnumText->SetText(thisEnumData->EnumName);
 
   icons.clear();
@@ -135,15 +153,9 @@ void EnumPanel::UpdateFoodEnum() {
     }
     icons.push_back(icon);
   }
+}
 
-  if (TakeHeadPiece()) {
-    if (mianClickPanel) mianClickPanel->StartCooking();
-    if (basket) basket->OpenContent(FoodType::None, 1);
-  } else {
-    if (basket) basket->CloseContent();
-    if (mianClickPanel) mianClickPanel->StopCooking();
-  }
-  UpdateFood();
+void EnumPanel::BindDish() {
   if (mianClickPanel)
     mianClickPanel->OverBindFunc([self = engine::Ref<EnumPanel>(this)](int32_t maxValue) {
       if (self) self->NextFood(maxValue);
@@ -187,6 +199,7 @@ void EnumPanel::NextFood(int32_t) {
   NeedFood& head = foods.front();
   if (head.NeedNum <= 0) return;
   head.NeedNum -= 1;
+  held_ = 0;  // the piece on the board is the one just cut
   ++KitchenStats::Current().piecesCut;
   engine::Log::Warning("当前食材" + head.foodData.FoodName + "进度" + std::to_string(head.NeedNum));
   if (potParent) potParent->AddFood();
@@ -212,9 +225,8 @@ void EnumPanel::NextFood(int32_t) {
   const bool more = head.NeedNum > 0;
   const bool nextIngredient = !more && foods.size() > 1;
   if (more || nextIngredient) {
-    PlayerManager* player = Player();
     const int32_t id = more ? head.foodData.FoodID : foods[1].foodData.FoodID;
-    if (player != nullptr && player->BagFoodRemove(id, 1)) {
+    if (TakePiece(id)) {
       if (basket) basket->OpenContent(FoodType::None, 1);
     } else {
       if (mianClickPanel) mianClickPanel->StopCooking();
@@ -246,13 +258,16 @@ void EnumPanel::NextFood(int32_t) {
       }
       UpdateFoodEnum();
     }
+    Keep();
     return;
   }
   foods.pop_front();
-  if (foods.empty()) return;
-  engine::Log::Warning("当前菜品 剩余" + std::to_string(foods.size()) + "个食材待处理");
-  NowFoodIndex += 1;
-  UpdateFood();
+  if (!foods.empty()) {
+    engine::Log::Warning("当前菜品 剩余" + std::to_string(foods.size()) + "个食材待处理");
+    NowFoodIndex += 1;
+    UpdateFood();
+  }
+  Keep();
 }
 
 engine::Sequence EnumPanel::GoodFoodFace(float wait) {
@@ -262,8 +277,14 @@ engine::Sequence EnumPanel::GoodFoodFace(float wait) {
 }
 
 void EnumPanel::Serve(int32_t gold, EatType eat) {
-  Marrowfield::DelayAction::Instance()->StartDelayFunc(1.5f, [gold] {
-    if (PlayerManager* player = Player()) player->PlayerGoldAdd(gold);
+  unpaid_.push_back(gold);
+  Keep();
+  Marrowfield::DelayAction::Instance()->StartDelayFunc(1.5f, [self = engine::Ref<EnumPanel>(this), gold] {
+    if (self) {
+      self->PayGold(gold);
+    } else if (PlayerManager* player = Player()) {
+      player->PlayerGoldAdd(gold);
+    }
     ++KitchenStats::Current().dishesServed;
   });
   engine::Log::Error("菜品金币奖励结算:" + std::to_string(gold));
@@ -339,4 +360,234 @@ engine::GameObject* EnumPanel::GetNowPot() const {
   if (!potParent) return nullptr;
   Pot* pot = potParent->GetNonePot();
   return pot != nullptr ? &pot->gameObject() : nullptr;
+}
+
+// ---- The kitchen's record ------------------------------------------------------------------
+
+namespace {
+
+int32_t BagCount(PlayerManager& player, int32_t foodID) {
+  const auto bag = player.BagFood();
+  const PlayerManager::bagFood* entry = bag ? bag->Find(foodID) : nullptr;
+  return entry != nullptr ? entry->FoodNum : 0;
+}
+
+// Whether the write a stored note announced reached its key before the run ended.
+bool Landed(PlayerManager& player, const KitchenRecord::Pending& pending) {
+  for (const auto& [key, before] : pending.before) {
+    const int32_t now = pending.kind == KitchenRecord::Pending::Kind::Pay ? player.PlayerGold() : BagCount(player, key);
+    if (now != before) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+KitchenRecord EnumPanel::Snapshot() const {
+  KitchenRecord record;
+  if (orphan_) {
+    record.dish = orphan_;
+  } else if (thisEnumData != nullptr && thisEnumData->EnumID > 0) {
+    const auto& needs = thisEnumData->NeedFoodData;
+    KitchenRecord::Dish dish;
+    dish.enumID = thisEnumData->EnumID;
+    dish.held = held_;
+    // `foods` is the tail of the dish's list: the ingredients before it are done.
+    const std::size_t done = needs.size() - std::min(needs.size(), foods.size());
+    int32_t left = 0;
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+      const int32_t need = std::max(needs[i].NeedNum, 0);
+      const int32_t remaining = i < done ? 0 : std::clamp(foods[i - done].NeedNum, 0, need);
+      dish.foods.push_back({needs[i].foodData.FoodID, need, remaining});
+      left += remaining;
+    }
+    const ProgressParent* bar = mianClickPanel ? mianClickPanel->progressParent.Get() : nullptr;
+    if (held_ != 0 && bar != nullptr && bar->Value > 0 && bar->Value < bar->MaxValue) dish.points = bar->Value;
+    // A dish with nothing left to cut and nothing on the board holds nothing of the player's.
+    if (left > 0 || held_ != 0) record.dish = std::move(dish);
+  }
+  if (potParent) record.cooking = potParent->InFlight();
+  record.gold = unpaid_;
+  record.pending = pending_;
+  return record;
+}
+
+void EnumPanel::Keep() {
+  if (!keeping_) return;
+  std::string text = Snapshot().Encode();
+  if (text == kept_) return;
+  engine::Settings::SetString(KitchenRecord::Key, text);
+  kept_ = std::move(text);
+}
+
+void EnumPanel::LateUpdate() {
+  // The bar's points and the pots' countdowns change without a bag write; once a frame is often
+  // enough for them.
+  Keep();
+}
+
+bool EnumPanel::TakePiece(int32_t foodID) {
+  PlayerManager* player = Player();
+  if (player == nullptr) return false;
+  held_ = 0;
+  pending_ =
+      KitchenRecord::Pending{KitchenRecord::Pending::Kind::Take, foodID, 1, {{foodID, BagCount(*player, foodID)}}};
+  Keep();
+  const bool taken = player->BagFoodRemove(foodID, 1);
+  pending_.reset();
+  if (taken) held_ = foodID;
+  Keep();
+  return taken;
+}
+
+void EnumPanel::PayGold(int32_t gold) {
+  PlayerManager* player = Player();
+  if (player != nullptr) {
+    pending_ = KitchenRecord::Pending{KitchenRecord::Pending::Kind::Pay, 0, gold, {{0, player->PlayerGold()}}};
+    Keep();
+    player->PlayerGoldAdd(gold);
+  }
+  if (const auto it = std::find(unpaid_.begin(), unpaid_.end(), gold); it != unpaid_.end()) unpaid_.erase(it);
+  pending_.reset();
+  Keep();
+}
+
+void EnumPanel::Refund() {
+  PlayerManager* player = Player();
+  if (!orphan_ || player == nullptr) return;
+  const KitchenRecord record{orphan_, {}, {}, {}};
+  const auto pieces = record.PiecesOut();
+  // An empty bag is stored as no text at all.
+  PlayerManager::FoodBag bag = player->BagFood().value_or(PlayerManager::FoodBag{});
+  KitchenRecord::Pending note{KitchenRecord::Pending::Kind::Refund, orphan_->enumID, 0, {}};
+  for (const auto& [id, count] : pieces) {
+    const PlayerManager::bagFood* entry = bag.Find(id);
+    const int32_t before = entry != nullptr ? entry->FoodNum : 0;
+    note.before.emplace_back(id, before);
+    const auto after = std::min<int64_t>(static_cast<int64_t>(before) + count, INT32_MAX);
+    bag.Set(id, PlayerManager::bagFood(id, static_cast<int32_t>(after)));
+    engine::Log::Warning("returned to the bag from the last dish: " + std::to_string(count) + " x " +
+                         std::to_string(id));
+  }
+  pending_ = std::move(note);
+  Keep();
+  // One write for all of them, so that they land together or not at all.
+  if (!pieces.empty()) player->BagFood(bag);
+  orphan_.reset();
+  pending_.reset();
+  Keep();
+}
+
+bool EnumPanel::Restorable(const KitchenRecord::Dish& dish) const {
+  CfgManager* cfg = Cfg();
+  const auto design = cfg != nullptr ? cfg->GetFoodEnumData(dish.enumID) : nullptr;
+  if (design == nullptr || design->EnumName.empty() || design->NeedFoodData.size() != dish.foods.size()) return false;
+  int32_t firstLeft = 0;
+  for (std::size_t i = 0; i < dish.foods.size(); ++i) {
+    const NeedFood& need = design->NeedFoodData[i];
+    if (need.foodData.FoodID != dish.foods[i].foodID || need.NeedNum != dish.foods[i].need) return false;
+    if (firstLeft == 0 && dish.foods[i].left > 0) firstLeft = dish.foods[i].foodID;
+  }
+  // Something is left to cut, and the piece on the board, if any, is of the ingredient next in turn.
+  return firstLeft != 0 && (dish.held == 0 || dish.held == firstLeft);
+}
+
+void EnumPanel::RestoreDish(const KitchenRecord::Dish& dish) {
+  PresentDish(Cfg()->GetFoodEnumData(dish.enumID));
+  for (std::size_t i = 0; i < foods.size(); ++i) {
+    foods[i].NeedNum = dish.foods[i].left;
+    if (icons[i].text) icons[i].text->SetText(std::to_string(foods[i].NeedNum));
+  }
+  while (foods.size() > 1 && foods.front().NeedNum == 0) {
+    foods.pop_front();
+    NowFoodIndex += 1;
+  }
+  UpdateFood();
+  held_ = dish.held;
+  if (held_ != 0) {
+    if (mianClickPanel) mianClickPanel->StartCooking();
+    if (basket) basket->OpenContent(FoodType::None, 1);
+    ProgressParent* bar = mianClickPanel ? mianClickPanel->progressParent.Get() : nullptr;
+    if (bar != nullptr && dish.points > 0 && dish.points < bar->MaxValue)
+      bar->SetProgress(dish.points, bar->MaxValue, false, true);
+  }
+  BindDish();
+  int32_t total = 0;
+  int32_t cut = 0;
+  for (const KitchenRecord::Ingredient& food : dish.foods) {
+    total += food.need;
+    cut += food.need - food.left;
+  }
+  if (Pot* pot = potParent ? potParent->GetNonePot() : nullptr) pot->ShowPortions(cut, total);
+}
+
+void EnumPanel::QueueCooking(int32_t seconds, int32_t gold, EatType eat) {
+  if (!potParent) return;
+  auto data = std::make_shared<CookingData>();
+  data->waitTime = std::max(seconds, 1);
+  data->EnumGold = gold;
+  data->eatAc = [self = engine::Ref<EnumPanel>(this), gold](EatType reaction) {
+    if (self) self->Serve(gold, reaction);
+  };
+  potParent->EnQueueCooking(data, eat);
+}
+
+void EnumPanel::RestoreKitchen() {
+  if (keeping_) return;
+  KitchenRecord record;
+  if (const auto text = engine::Settings::GetString(KitchenRecord::Key)) {
+    std::string why;
+    if (auto stored = KitchenRecord::Decode(*text, &why)) {
+      record = std::move(*stored);
+    } else {
+      engine::Log::Warning("the kitchen's stored record is damaged and is dropped: " + why);
+    }
+  }
+  PlayerManager* player = Player();
+  if (record.pending && player != nullptr && Landed(*player, *record.pending)) {
+    // The note was stored with the state before its write; the write is done, so is its effect.
+    switch (record.pending->kind) {
+      case KitchenRecord::Pending::Kind::Take:
+        if (record.dish) record.dish->held = record.pending->id;
+        break;
+      case KitchenRecord::Pending::Kind::Pay:
+        if (const auto it = std::find(record.gold.begin(), record.gold.end(), record.pending->amount);
+            it != record.gold.end())
+          record.gold.erase(it);
+        break;
+      case KitchenRecord::Pending::Kind::Refund: record.dish.reset(); break;
+    }
+  }
+  record.pending.reset();
+
+  unpaid_ = record.gold;
+  for (const KitchenRecord::Cooking& dish : record.cooking) QueueCooking(dish.seconds, dish.gold, dish.eat);
+  bool restored = false;
+  if (record.dish) {
+    if (Restorable(*record.dish)) {
+      RestoreDish(*record.dish);
+      restored = true;
+    } else {
+      orphan_ = record.dish;
+    }
+  }
+  keeping_ = true;
+  kept_.clear();
+  Keep();
+
+  // The writes come after the record says what they are for.
+  for (const int32_t gold : std::vector<int32_t>(unpaid_)) PayGold(gold);
+  if (orphan_) Refund();
+  if (restored && held_ == 0) {
+    if (TakeHeadPiece()) {
+      if (mianClickPanel) mianClickPanel->StartCooking();
+      if (basket) basket->OpenContent(FoodType::None, 1);
+    } else {
+      if (basket) basket->CloseContent();
+      if (mianClickPanel) mianClickPanel->StopCooking();
+    }
+  }
+  if (!record.Empty())
+    engine::Log::Info("kitchen restored: " + std::to_string(record.cooking.size()) + " dishes at the pots, " +
+                      (restored ? "the dish being cut" : "no dish being cut"));
 }

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/design_types.h"
+#include "kitchen/kitchen_record.h"
 #include "platform/fields.h"
 #include "platform/object.h"
 #include "platform/sequence.h"
@@ -69,6 +71,16 @@ class EnumPanel : public BasePanel {
   void OpenChangeFoodEnumPanel();
   EatType GetEatType(int32_t id);
 
+  // Puts back what the last run left in the kitchen: the dish being cut with its piece on the
+  // board, the dishes in and waiting for the pots, the gold not yet paid. Called once at start,
+  // before the family orders; from then on the kitchen keeps its record at every change.
+  void RestoreKitchen();
+  // Stores the kitchen's record when it differs from the one stored.
+  void Keep();
+  // What the kitchen holds now, as stored.
+  KitchenRecord Snapshot() const;
+  void LateUpdate() override;
+
   int32_t GetNowFoodID() const;
   ShowParticleType GetNowFoodType() const;
   int32_t GetNowEnumCookData() const;
@@ -82,7 +94,28 @@ class EnumPanel : public BasePanel {
  private:
   // Takes one piece of the head ingredient from the bag; the basket and the kitchen follow.
   bool TakeHeadPiece();
+  // One piece from the bag onto the board, noted in the record before and after the bag write.
+  bool TakePiece(int32_t foodID);
+  // The gold of a served dish, noted the same way.
+  void PayGold(int32_t gold);
+  // A stored dish that cannot be cut on goes back into the bag, piece for piece.
+  void Refund();
+  // Makes `dish` current: its ingredients, icons and the bar's points; nothing leaves the bag.
+  void PresentDish(std::shared_ptr<const FoodEnumData> dish);
+  // The rest of making a dish current: the cutting bar's chain, the logs and the pot's portions.
+  void BindDish();
+  // Whether a stored dish can be cut on with the design as it is now.
+  bool Restorable(const KitchenRecord::Dish& dish) const;
+  void RestoreDish(const KitchenRecord::Dish& dish);
+  void QueueCooking(int32_t seconds, int32_t gold, EatType eat);
   // The serving of a cooked dish: gold 1.5 s later and the guest's reaction.
   void Serve(int32_t gold, EatType eat);
   engine::Sequence GoodFoodFace(float wait);
+
+  int32_t held_ = 0;             // ingredient of the piece on the board (taken from the bag), 0: none
+  std::vector<int32_t> unpaid_;  // gold of served dishes, paid 1.5 s after serving
+  std::optional<KitchenRecord::Pending> pending_;
+  std::optional<KitchenRecord::Dish> orphan_;  // a stored dish not yet refunded
+  bool keeping_ = false;                       // from the restore on
+  std::string kept_;                           // the record as last stored
 };

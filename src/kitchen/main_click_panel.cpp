@@ -47,7 +47,11 @@ engine::ParticleSystem::RendererModule* MainClickPanel::foodCutRenderer() const 
 
 void MainClickPanel::Init() {
   BasePanel::Init();
-  if (enumPanel) enumPanel->Init();
+  if (enumPanel) {
+    enumPanel->Init();
+    // What the last run left in the kitchen comes first; the family's orders queue behind it.
+    enumPanel->RestoreKitchen();
+  }
   if (gusetParent) {
     gusetParent->Init();
     gusetParent->StartEat();

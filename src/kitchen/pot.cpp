@@ -41,6 +41,16 @@ void Pot::SetProgressMax(int32_t maxFoodNum) {
   now = 0;
 }
 
+void Pot::ShowPortions(int32_t done, int32_t maxFoodNum) {
+  SetProgressMax(maxFoodNum);
+  ProgressParent* bar = progressParent.Get();
+  if (done <= 0 || bar == nullptr) return;
+  now = done;
+  bar->gameObject().SetActive(true);
+  bar->transform().localScale(glm::vec3(1.0f));
+  bar->SetProgress(now, Max, false, false);
+}
+
 void Pot::AddProgress() { StartSequence(Portion()); }
 
 engine::Sequence Pot::Portion() {

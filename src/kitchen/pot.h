@@ -39,6 +39,8 @@ class Pot : public engine::Component {
   void Init();
   void NotWork();
   void SetProgressMax(int32_t maxFoodNum);
+  // The portions a dish cut before the last quit: the bar shows them again.
+  void ShowPortions(int32_t done, int32_t maxFoodNum);
   // One portion of the dish being cut drops in.
   void AddProgress();
   // Cooks for `waitTime` seconds (at least one), then runs `CookOver`.

@@ -92,14 +92,30 @@ void PotParent::StartIn(Pot& pot, std::shared_ptr<CookingData> data, EatType eat
   engine::Ref<Pot> potRef(&pot);
   const int32_t seconds = data->waitTime;
   if (PotAudio* sound = GetComponent<PotAudio>()) sound->PlayCookingAudio();
+  busy_.push_back({potRef, eat, data->EnumGold});
   pot.StartCooking(seconds, [self, potRef, data, eat] {
     if (!self) return;
+    std::erase_if(self->busy_, [&potRef](const Busy& b) { return b.pot == potRef; });
     // Free again before the next waiting dish is looked for, so that it starts in this pot.
     if (potRef) self->pots.push_back(potRef);
     self->finished_ = potRef;
     if (!data->action.Empty()) data->action.Raise();
     if (data->eatAc) data->eatAc(eat);
   });
+}
+
+std::vector<KitchenRecord::Cooking> PotParent::InFlight() const {
+  std::vector<KitchenRecord::Cooking> out;
+  for (const Busy& b : busy_) {
+    // The countdown has already counted the second it is waiting out.
+    const int32_t left = b.pot ? b.pot->waitTime + 1 : 1;
+    out.push_back({left, b.eat, b.gold});
+  }
+  for (std::size_t i = 0; i < cookingDatas.size(); ++i) {
+    const EatType eat = i < eatTypes.size() ? eatTypes[i] : EatType::Normal;
+    out.push_back({cookingDatas[i]->waitTime, eat, cookingDatas[i]->EnumGold});
+  }
+  return out;
 }
 
 void PotParent::CallFamily(EatType eatType) {

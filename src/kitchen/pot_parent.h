@@ -7,8 +7,10 @@
 #include <deque>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "config/design_types.h"
+#include "kitchen/kitchen_record.h"
 #include "kitchen/pot.h"
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -54,8 +56,18 @@ class PotParent : public engine::Component {
   // The family member whose turn it is eats; gold flies to the top bar once they have left.
   void CallFamily(EatType eatType);
 
+  // The dishes cooking (oldest first), then those waiting for a pot, as the kitchen's record
+  // keeps them.
+  std::vector<KitchenRecord::Cooking> InFlight() const;
+
  private:
   void StartIn(Pot& pot, std::shared_ptr<CookingData> data, EatType eat);
   // The pot whose dish is being served (where the gold rises when no guest place is known).
   engine::Ref<Pot> finished_;
+  struct Busy {
+    engine::Ref<Pot> pot;
+    EatType eat = EatType::Normal;
+    int32_t gold = 0;
+  };
+  std::vector<Busy> busy_;
 };
