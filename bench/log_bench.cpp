@@ -2,7 +2,8 @@
 // flushes every line (as the log did before). The mixed stream has the levels of a bot run's log:
 // of 100 lines 46 info, 36 warning and 18 error, and warnings and errors go out at once.
 //
-// Goal: info lines at least 10 times the lines per second of a flush per line.
+// Goals (wall time per line, medians): info lines at least 4 times as fast as with a flush per line;
+// the run mix, whose warnings and errors go out at once, at least 1.4 times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -134,7 +133,10 @@ std::string FileSink::AsideName(const std::string& path, int n) {
 
 double FileSink::Now() const {
   if (options_.clock) return options_.clock();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  // The coarse clocks (a few milliseconds fine) cost a fraction of the exact ones, read on every line.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void FileSink::Open(bool fresh) {
@@ -158,7 +160,9 @@ void FileSink::MoveAside(bool trimOld) {
 
 void FileSink::Write(LogLevel level, std::string_view text) {
   if (fd_ < 0) return;
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &wall);
+  const std::time_t now = wall.tv_sec;
   if (now != stampSecond_) {
     // One stamp a second: the local time's conversion is most of a line's cost otherwise.
     std::tm local{};
