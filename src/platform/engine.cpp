@@ -64,6 +64,7 @@ Engine::Engine(EngineOptions options)
       FileSinkOptions file;
       file.maxBytes = options.logMaxBytes;
       file.keepOld = options.logKeepFiles;
+      file.clock = std::move(options.logClock);
       logFile_ = std::make_shared<FileSink>((dataDir_ / options.logFileName).string(), std::move(file));
       if (logFile_->IsOpen()) Log::AddSink(logFile_);
     }

@@ -53,6 +53,9 @@ struct EngineOptions {
   std::string logFileName = "engine.log";  // its name: the application names its own
   std::uintmax_t logMaxBytes = 4u << 20;   // one log file's cap (0: none)
   int logKeepFiles = 1;                    // earlier files kept beside it (name.1.log, ...)
+  // Seconds on a steady clock for how long info lines wait before the frame loop writes them out;
+  // empty: the real one.
+  std::function<double()> logClock;
 };
 
 enum class FramePhase { AfterUpdate, Render };

@@ -180,18 +180,30 @@ TEST(LogFile, InfoLinesWaitUntilTheirSecondAWarningOrTheEnd) {
   EXPECT_EQ(lines().back(), "[info] nine");
 }
 
-TEST(LogFile, TheEngineWritesOutItsLogWhenItGoes) {
+// With no line after it, an info line still reaches the disk within its second: the frame loop
+// writes it out (a kill loses no more); the engine's end writes out the rest.
+TEST(LogFile, TheEnginesFramesWriteOutWaitingLinesAndItsEndTheRest) {
   TempDir dir;
+  const auto file = dir.path() / "jiachu.log";
+  double now = 0;
   {
     engine::EngineOptions options;
     options.dataDir = dir.path();
     options.logFileName = "jiachu.log";
     options.settings = std::make_unique<engine::MemorySettings>();
+    options.logClock = [&now] { return now; };
     engine::Engine game(std::move(options));
+    Log::Info("a quiet line");
+    game.RunFrame();
+    EXPECT_THAT(FileLines(file), ::testing::IsEmpty());
+    now += 1.0;
+    game.RunFrame();
+    EXPECT_THAT(FileLines(file), ::testing::ElementsAre(::testing::EndsWith("[info] a quiet line")));
     Log::Info("last words");
     game.RunFrame();
   }
-  EXPECT_THAT(FileLines(dir.path() / "jiachu.log"), ::testing::Contains(::testing::EndsWith("[info] last words")));
+  EXPECT_THAT(FileLines(file), ::testing::ElementsAre(::testing::EndsWith("[info] a quiet line"),
+                                                      ::testing::EndsWith("[info] last words")));
 }
 
 // A crash writes out the info lines that were waiting before the process dies.
