@@ -27,7 +27,7 @@ int RunExport(const std::filesystem::path& dataDir, const std::filesystem::path&
     return 1;
   }
   // Reading a record that is not there would store a new player's one: say so instead.
-  if (!engine::Settings::HasKey("IsNewPlayer")) {
+  if (!engine::Settings::HasKey("IsNewPlayer") && !engine::Settings::HasKey("PlayerLevel")) {
     err << "jiachu: no player record in " << dataDir.string() << '\n';
     return 1;
   }
