@@ -430,8 +430,12 @@ bool EnumPanel::TakePiece(int32_t foodID) {
   PlayerManager* player = Player();
   if (player == nullptr) return false;
   held_ = 0;
-  pending_ =
-      KitchenRecord::Pending{KitchenRecord::Pending::Kind::Take, foodID, 1, {{foodID, BagCount(*player, foodID)}}};
+  const int32_t before = BagCount(*player, foodID);
+  if (before <= 0) {
+    Keep();
+    return player->BagFoodRemove(foodID, 1);  // fails, and logs why; nothing is written
+  }
+  pending_ = KitchenRecord::Pending{KitchenRecord::Pending::Kind::Take, foodID, 1, {{foodID, before}}};
   Keep();
   const bool taken = player->BagFoodRemove(foodID, 1);
   pending_.reset();
