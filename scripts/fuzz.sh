@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (preset "fuzz": Clang, libFuzzer, ASan and UBSan) and runs each for
+# SECONDS (default 60) on its corpus: build/fuzz/corpus/<target>, seeded from the shipped files
+# (fuzz/seeds.py) and from fuzz/regressions/<target>, the inputs of crashes found before.
+# A crash leaves its input in build/fuzz/artifacts/<target>/; the script then fails.
+#   FUZZ_TARGETS="timestamps stored_values" picks targets; FUZZ_JOBS=N runs N targets at once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+bash scripts/deps.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+targets=(${FUZZ_TARGETS:-design_tables prefab_tree skeleton_data animator_controller stored_values timestamps record_import})
+out=build/fuzz
+rm -rf "$out/seeds"
+python3 fuzz/seeds.py assets "$out/seeds"
+
+run_one() {
+  local t="$1"
+  local corpus="$out/corpus/$t" artifacts="$out/artifacts/$t/" log="$out/logs/$t.log"
+  mkdir -p "$corpus" "$artifacts" "$out/logs" "fuzz/regressions/$t"
+  # Halting on the first UBSan report turns it into a crash with an input, as ASan's are.
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ASAN_OPTIONS="detect_leaks=1" \
+    "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+    -dict=fuzz/json.dict -artifact_prefix="$artifacts" "$corpus" "$out/seeds/$t" "fuzz/regressions/$t" \
+    >"$log" 2>&1 || true
+}
+
+pids=()
+for t in "${targets[@]}"; do
+  run_one "$t" &
+  pids+=($!)
+  if [ "${#pids[@]}" -ge "${FUZZ_JOBS:-1}" ]; then
+    wait "${pids[0]}"
+    pids=("${pids[@]:1}")
+  fi
+done
+wait
+
+status=0
+printf '%-20s %10s %8s %6s %6s  %s\n' target execs exec/s cov ft crashes
+for t in "${targets[@]}"; do
+  log="$out/logs/$t.log"
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  crashes=$(find "$out/artifacts/$t" -type f | wc -l)
+  printf '%-20s %10s %8s %6s %6s  %s\n' "$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$crashes"
+  if [ "$crashes" -gt 0 ] || grep -q 'ERROR: \(AddressSanitizer\|libFuzzer\)\|runtime error:' "$log"; then
+    status=1
+    echo "  $t: see $log; inputs in $out/artifacts/$t/" >&2
+  fi
+done
+exit "$status"
