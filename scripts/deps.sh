@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang clang-tidy ccache pkg-config
+  libclang-rt-14-dev python3
   nlohmann-json3-dev libfmt-dev libsqlite3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-noto-cjk xvfb xauth
