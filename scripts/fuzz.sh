@@ -3,7 +3,8 @@
 # SECONDS (default 60) on its corpus: build/fuzz/corpus/<target>, seeded from the shipped files
 # (fuzz/seeds.py) and from fuzz/regressions/<target>, the inputs of crashes found before.
 # A crash leaves its input in build/fuzz/artifacts/<target>/; the script then fails.
-#   FUZZ_TARGETS="timestamps stored_values" picks targets; FUZZ_JOBS=N runs N targets at once.
+#   FUZZ_TARGETS="timestamps stored_values" picks targets; FUZZ_JOBS=N runs N targets at once;
+#   FUZZ_KEEP_GOING=1 goes on after a crash (libFuzzer's fork mode), to collect every finding of a long run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -20,10 +21,12 @@ run_one() {
   local t="$1"
   local corpus="$out/corpus/$t" artifacts="$out/artifacts/$t/" log="$out/logs/$t.log"
   mkdir -p "$corpus" "$artifacts" "$out/logs" "fuzz/regressions/$t"
+  local more=()
+  [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && more=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   # Halting on the first UBSan report turns it into a crash with an input, as ASan's are.
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ASAN_OPTIONS="detect_leaks=1" \
     "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-    -dict=fuzz/json.dict -artifact_prefix="$artifacts" "$corpus" "$out/seeds/$t" "fuzz/regressions/$t" \
+    -dict=fuzz/json.dict -artifact_prefix="$artifacts" "${more[@]}" "$corpus" "$out/seeds/$t" "fuzz/regressions/$t" \
     >"$log" 2>&1 || true
 }
 
@@ -42,8 +45,11 @@ status=0
 printf '%-20s %10s %8s %6s %6s  %s\n' target execs exec/s cov ft crashes
 for t in "${targets[@]}"; do
   log="$out/logs/$t.log"
+  # The final statistics, or (fork mode, or a crash) the last status line's count and rate.
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  [ -n "$execs" ] || execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  [ -n "$rate" ] || rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   crashes=$(find "$out/artifacts/$t" -type f | wc -l)

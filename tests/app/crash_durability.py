@@ -205,7 +205,8 @@ def main():
 
         # The next start: a short run without the bot must come up on the killed store.
         killed = rows(db)
-        os.remove(journal)
+        if os.path.exists(journal):
+            os.remove(journal)
         start = subprocess.run([args.jiachu, "--headless", "--seconds", "2", "--seed", "1", "--data-dir", data],
                                env=env, capture_output=True, timeout=300)
         last = start.stdout.decode(errors="replace").strip().splitlines()[-1:] or [""]
