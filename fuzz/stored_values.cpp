@@ -2,6 +2,7 @@
 // ("1;4;") and the skills ("id:level;"), one per line of the input. Each is read through the
 // player manager as the game reads it, written back, and must read back the same.
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -11,9 +12,12 @@
 
 namespace {
 
+// An empty text is the only form of an empty bag or dish set, and it reads back as absent: the
+// two are the same to the game.
 template <typename Map>
-std::vector<typename Map::value_type> Entries(const Map& map) {
-  return {map.begin(), map.end()};
+std::vector<typename Map::value_type> Entries(const std::optional<Map>& map) {
+  if (!map) return {};
+  return {map->begin(), map->end()};
 }
 
 }  // namespace
@@ -36,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto bag = player.BagFood()) {
     player.BagFood(*bag);
     const auto again = player.BagFood();
-    if (!again || Entries(*again) != Entries(*bag)) std::abort();
+    if (Entries(again) != Entries(bag)) std::abort();
     if (!bag->empty()) {
       const int32_t first = bag->begin()->second.FoodID;
       player.BagFoodRemove(first, 1);
@@ -46,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto dishes = player.FoodEnum()) {
     player.FoodEnum(*dishes);
     const auto again = player.FoodEnum();
-    if (!again || Entries(*again) != Entries(*dishes)) std::abort();
+    if (Entries(again) != Entries(dishes)) std::abort();
   }
   const IdValueList skills = PlayerData::DecodeIdValues(lines[2]);
   if (PlayerData::DecodeIdValues(PlayerData::EncodeIdValues(skills)) != skills) std::abort();

@@ -46,12 +46,10 @@ printf '%-20s %10s %8s %6s %6s  %s\n' target execs exec/s cov ft crashes
 for t in "${targets[@]}"; do
   log="$out/logs/$t.log"
   # The final statistics, or (fork mode, or a crash) the last status line's count and rate.
-  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  [ -n "$execs" ] || execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
-  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  [ -n "$rate" ] || rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  execs=$({ sed -n 's/^stat::number_of_executed_units: *//p' "$log"; grep -o '^#[0-9]*' "$log" | tr -d '#'; } | tail -1)
+  rate=$(( ${execs:-0} / seconds ))
+  cov=$({ grep -o 'cov: [0-9]*' "$log" || true; } | tail -1 | cut -d' ' -f2)
+  ft=$({ grep -o 'ft: [0-9]*' "$log" || true; } | tail -1 | cut -d' ' -f2)
   crashes=$(find "$out/artifacts/$t" -type f | wc -l)
   printf '%-20s %10s %8s %6s %6s  %s\n' "$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$crashes"
   if [ "$crashes" -gt 0 ] || grep -q 'ERROR: \(AddressSanitizer\|libFuzzer\)\|runtime error:' "$log"; then
