@@ -20,13 +20,16 @@ python3 fuzz/seeds.py assets "$out/seeds"
 run_one() {
   local t="$1"
   local corpus="$out/corpus/$t" artifacts="$out/artifacts/$t/" log="$out/logs/$t.log"
-  mkdir -p "$corpus" "$artifacts" "$out/logs" "fuzz/regressions/$t"
-  local more=()
-  [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && more=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  # Crashes of an earlier run would count against this one: move those worth keeping to fuzz/regressions.
+  rm -rf "$artifacts"
+  mkdir -p "$corpus" "$artifacts" "$out/logs"
+  local flags=() dirs=("$corpus" "$out/seeds/$t")
+  [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && flags+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  [ -d "fuzz/regressions/$t" ] && dirs+=("fuzz/regressions/$t")
   # Halting on the first UBSan report turns it into a crash with an input, as ASan's are.
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ASAN_OPTIONS="detect_leaks=1" \
     "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-    -dict=fuzz/json.dict -artifact_prefix="$artifacts" "${more[@]}" "$corpus" "$out/seeds/$t" "fuzz/regressions/$t" \
+    -dict=fuzz/json.dict -artifact_prefix="$artifacts" "${flags[@]}" "${dirs[@]}" \
     >"$log" 2>&1 || true
 }
 
@@ -42,11 +45,11 @@ done
 wait
 
 status=0
-printf '%-20s %10s %8s %6s %6s  %s\n' target execs exec/s cov ft crashes
+printf '%-20s %10s %8s %6s %6s  %s\n' target execs "exec/s" cov ft crashes
 for t in "${targets[@]}"; do
   log="$out/logs/$t.log"
-  # The final statistics, or (fork mode, or a crash) the last status line's count and rate.
-  execs=$({ sed -n 's/^stat::number_of_executed_units: *//p' "$log"; grep -o '^#[0-9]*' "$log" | tr -d '#'; } | tail -1)
+  # The final statistics, or (fork mode, or a crash) the last status line's count.
+  execs=$({ grep -o '^#[0-9]*' "$log" | tr -d '#' || true; sed -n 's/^stat::number_of_executed_units: *//p' "$log"; } | tail -1)
   rate=$(( ${execs:-0} / seconds ))
   cov=$({ grep -o 'cov: [0-9]*' "$log" || true; } | tail -1 | cut -d' ' -f2)
   ft=$({ grep -o 'ft: [0-9]*' "$log" || true; } | tail -1 | cut -d' ' -f2)
