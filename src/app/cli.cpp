@@ -103,7 +103,10 @@ int Main(int argc, char** argv) {
   cli.add_flag("--bot", options.bot, "a player taps through the screens (headless or in the window)");
   cli.add_option("--log-max-bytes", options.logMaxBytes,
                  "cap of jiachu.log in bytes (default 4 MiB, 0: none); a full file moves to jiachu.1.log");
-  CLI::App* validate = cli.add_subcommand("validate", "check the balance data in assets/Design and assets/Cfg");
+  CLI::App* validate =
+      cli.add_subcommand("validate",
+                         "check the balance data and every scene, prefab, animation, skeleton, material, "
+                         "picture and sound the game reads");
   std::string validateDir = assetsDir;
   validate->add_option("ASSETS_DIR", validateDir, "the folder of packed resources to check")
       ->check(CLI::ExistingDirectory);
@@ -117,7 +120,7 @@ int Main(int argc, char** argv) {
   importCmd->fallthrough();
   CLI11_PARSE(cli, argc, argv);
   engine::Log::FlushOnCrashSignals();
-  if (validate->parsed()) return RunValidate(validateDir, std::cout);
+  if (validate->parsed()) return RunValidate(validateDir, std::cout, HeadlessOptions{}.generatedAssetsDir);
 
   options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDir(kAppName) : std::filesystem::path(dataDir);
   if (exportCmd->parsed()) return RunExport(options.dataDir, recordFile, std::cout, std::cerr);

@@ -15,6 +15,7 @@
 #include "kitchen/main_click_panel.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "ui/base_button.h"
 
@@ -67,6 +68,13 @@ std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsD
   GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
   if (starter != nullptr && !starter->StartupError().empty())
     return "the game cannot start: " + starter->StartupError();
+  // Without a game manager (the part that holds it broken, say) nobody checked the files; what the
+  // scene's build met is reason enough not to go on.
+  if (const auto& problems = engine::Resources::Cache().problems(); starter == nullptr && !problems.empty()) {
+    std::string error = "the game cannot start: packed files have problems:";
+    for (const std::string& problem : problems) error += "\n  " + problem;
+    return error;
+  }
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "config/cfg_reader.h"
+#include "platform/json_text.h"
 #include "platform/resources.h"
 
 using nlohmann::json;
@@ -43,7 +44,7 @@ class Walker {
       const auto wide = j.is_number_unsigned() ? static_cast<long double>(j.get<uint64_t>())
                                                : static_cast<long double>(j.get<int64_t>());
       if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max())
-        return r_.Here(j.dump() + " does not fit a 32-bit whole number");
+        return r_.Here(engine::QuoteJson(j) + " does not fit a 32-bit whole number");
       out = static_cast<int32_t>(j.get<int64_t>());
     } else if constexpr (std::is_same_v<T, float>) {
       if (!j.is_number()) return Wrong(j, "a number");
@@ -54,7 +55,7 @@ class Walker {
     } else if constexpr (std::is_enum_v<T>) {
       if (!j.is_number_integer()) return Wrong(j, "a whole number");
       const auto value = static_cast<T>(j.get<int32_t>());
-      if (!IsKnown(value)) return r_.Here(j.dump() + " is not a value of this list of kinds");
+      if (!IsKnown(value)) return r_.Here(engine::QuoteJson(j) + " is not a value of this list of kinds");
       out = value;
     } else if constexpr (IsVector<T>::value) {
       if (!j.is_array()) return Wrong(j, "a list");
@@ -172,6 +173,10 @@ void ReadTable(DesignReader& reader, const json& j, std::vector<T>& out) {
 }  // namespace
 
 std::optional<json> DesignReader::Parse(std::string_view text, bool allowComments) {
+  if (std::string error; !engine::JsonDepthWithin(text, engine::kJsonMaxDepth, error, allowComments)) {
+    Problem("", 0, error);
+    return std::nullopt;
+  }
   try {
     return json::parse(text.begin(), text.end(), nullptr, true, allowComments);
   } catch (const json::parse_error& e) {

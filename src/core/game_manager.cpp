@@ -1,7 +1,12 @@
 #include "core/game_manager.h"
 
+#include <fmt/format.h>
+
+#include "config/file_checks.h"
 #include "core/health_recover.h"
 #include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/skeleton.h"
 
 // The one file whose includes point up the layers: the start-up order wires the screens together.
 #include "fight/change_panel.h"
@@ -11,6 +16,35 @@
 #include "kitchen/mian_controller.h"
 #include "kitchen/show_particle.h"
 #include "ui/img_manager.h"
+
+namespace {
+
+// The pictures, materials and skeletons the screens look up by the design's ids, through the
+// lookups they use; a miss the lookup itself does not report is reported here.
+void CheckDesignPictures(const CfgManager& cfg, ImgManager& images) {
+  auto missing = [](const std::string& what) { engine::ReportFileProblem(what); };
+  for (const auto& [id, dish] : cfg.FoodEnumData)
+    if (!images.GetEnumSprite(id))
+      missing(fmt::format("dish {0} has no picture \"{1}{0}\" in the atlas {2}", id, ImgManager::EnumNameTitle,
+                          ImgManager::ImagePath));
+  for (const auto& [id, food] : cfg.FoodDataDic) {
+    if (!images.GetFoodSprite(id))
+      missing(fmt::format("ingredient {0} has no picture \"{1}{0}\" in the atlas {2}", id, ImgManager::FoodNameTitle,
+                          ImgManager::ImagePath));
+    // Loads that miss say so themselves (resources.h).
+    images.GetFoodTypeCutSprite(food->foodType);
+    images.GetFoodTypeSprite(food->foodType);
+    ScriptHandle{}.FoodMaterial(cfg.GetFoodParticleType(id));
+  }
+  images.GetMatariel(ImgManager::MatarielType::Food);
+  for (const auto& [id, levels] : cfg.MonsterDataDic)
+    if (auto skeleton = images.GetMosterSkeleton(id))
+      for (const auto& part : skeleton->parts)
+        if (!part.sprite.empty()) engine::Sprite::Load(part.sprite);
+  for (const auto& [id, skill] : cfg.SkillDetailDic) images.GetSkillSprite(id);
+}
+
+}  // namespace
 
 void GameManager::Describe(engine::FieldList<GameManager>& f) {
   f.Field("cfgManager", &GameManager::cfgManager)
@@ -59,6 +93,16 @@ void GameManager::Start() {
   // put right before any screen reads them.
   playerManager->CheckStoredValues(RecordLimits::FromDesign(*cfg));
   imgManager = ImgManager::Shared();
+  // Every packed file is read now rather than when a player first opens what needs it; with what
+  // the scene's build met, a problem keeps the game from starting, as broken design data does.
+  filecheck::CheckPackedFiles();
+  if (imgManager != nullptr) CheckDesignPictures(*cfg, *imgManager);
+  if (const auto& files = engine::Resources::Cache().problems(); !files.empty()) {
+    startupError_ = "packed files have problems:";
+    for (const std::string& problem : files) startupError_ += "\n  " + problem;
+    engine::Log::Error("the game does not start on broken files");
+    return;
+  }
   if (!mianClickPanel) mianClickPanel = engine::GameObject::FindObjectOfType<MainClickPanel>(true);
   if (MainClickPanel* kitchen = mianClickPanel.Get()) {
     // The stored upgrade levels count from the first tap, not only after the next upgrade.

@@ -73,11 +73,8 @@ const std::vector<std::string_view>& AnimatorController::Extensions() {
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&, std::string bytes,
                                                               std::string& error) {
-  const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return nullptr;
-  }
+  nlohmann::json doc;
+  if (!ParseJson(bytes, doc, error)) return nullptr;
   return FromJson(doc, error);
 }
 
@@ -99,7 +96,7 @@ bool ReadCurve(const nlohmann::json& c, AnimatorController::Curve& out, std::str
   const auto property =
       prop != c.end() && prop->is_string() ? PropertyFromName(prop->get<std::string>()) : std::nullopt;
   if (!property) {
-    error = where + ": unknown \"property\" " + (prop != c.end() ? prop->dump() : std::string("(none)"));
+    error = where + ": unknown \"property\" " + (prop != c.end() ? QuoteJson(*prop) : std::string("(none)"));
     return false;
   }
   out.property = *property;
@@ -126,6 +123,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
   if (!doc.is_object() || !doc.contains("states") || !doc["states"].is_array() || doc["states"].empty()) {
     error = "expected an object with a list of \"states\"";
     return nullptr;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    if (key != "default" && key != "states" && key != "transitions" && key != "triggers") {
+      error = "unknown member " + QuoteText(key) + " (a controller has default, states, transitions, triggers)";
+      return nullptr;
+    }
   }
   auto c = std::make_shared<AnimatorController>();
   if (const auto it = doc.find("triggers"); it != doc.end()) {
@@ -190,7 +193,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
   if (const auto it = doc.find("default"); it != doc.end()) {
     c->defaultState = it->is_string() ? c->FindState(it->get<std::string>()) : -1;
     if (c->defaultState < 0) {
-      error = "\"default\" names no state: " + it->dump();
+      error = "\"default\" names no state: " + QuoteJson(*it);
       return nullptr;
     }
   }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine.h"
+#include "platform/json_text.h"
 
 namespace engine {
 
@@ -146,7 +147,7 @@ bool ReadMembers(const json& j, std::size_t count, const std::function<const std
     const auto it = j.find(name(i));
     if (it == j.end()) continue;
     if (read(i, *it)) continue;
-    ctx.errors.push_back("field \"" + name(i) + "\" has the wrong type: " + it->dump());
+    ctx.errors.push_back("field \"" + name(i) + "\" has the wrong type: " + QuoteJson(*it));
     return false;
   }
   return true;

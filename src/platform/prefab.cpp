@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include <glm/glm.hpp>
 
 #include "platform/engine.h"
 #include "platform/internal/world.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/parse_int.h"
 #include "platform/resources.h"
@@ -26,13 +28,13 @@ const std::vector<std::string_view>& Prefab::Extensions() {
 std::shared_ptr<Prefab> Prefab::Parse(const std::string& path, std::string bytes, std::string& error) {
   auto prefab = std::make_shared<Prefab>();
   prefab->file = path;
-  prefab->tree = json::parse(bytes, nullptr, false);
-  if (prefab->tree.is_discarded()) {
-    error = "not valid JSON";
-    return nullptr;
-  }
+  if (!ParseJson(bytes, prefab->tree, error)) return nullptr;
   if (!prefab->tree.is_object()) {
     error = "the top level is not a JSON object";
+    return nullptr;
+  }
+  if (prefab->tree.empty()) {
+    error = "an empty object: neither an object tree nor a scene";
     return nullptr;
   }
   return prefab;
@@ -46,9 +48,23 @@ const std::string& Prefab::name() const {
 
 // ---- building --------------------------------------------------------------------------------
 
+namespace {
+
+// The members an object node may have; anything else is a mistake, or a file of another kind.
+bool IsNodeMember(const std::string& key) {
+  static constexpr std::string_view members[] = {"name",  "tag",  "active",     "position", "rotation",
+                                                 "scale", "rect", "components", "children", "include"};
+  return std::find(std::begin(members), std::end(members), key) != std::end(members);
+}
+
+}  // namespace
+
 class PrefabBuilder {
  public:
-  PrefabBuilder(std::string file, FieldContext& ctx) : file_(std::move(file)), ctx_(ctx) {}
+  // `fromFile`: the tree is a packed file's, whose problems are the file's (kept by the cache);
+  // a copy of live objects has no file to blame.
+  PrefabBuilder(std::string file, FieldContext& ctx, bool fromFile = true)
+      : file_(std::move(file)), ctx_(ctx), fromFile_(fromFile) {}
 
   GameObject* Build(const json& given, GameObject* parent, const std::string& where) {
     // {"include": "Prefab/Part", ...}: the object tree of another file, built in place; the
@@ -61,15 +77,18 @@ class PrefabBuilder {
       if (!inc->is_string()) {
         Problem(here, "\"include\" is not text");
       } else if (includeDepth_ >= kMaxIncludeDepth) {
-        Problem(here, "\"" + inc->get<std::string>() + "\" includes itself");
+        Problem(here, QuoteText(inc->get_ref<const std::string&>()) + " includes itself");
       } else if (auto part = Resources::Load<Prefab>(inc->get<std::string>()); part == nullptr) {
-        Problem(here, "\"" + inc->get<std::string>() + "\" cannot be read");
+        Problem(here, QuoteText(inc->get_ref<const std::string&>()) + " cannot be read");
       } else {
         merged = part->tree;
         for (const auto& [key, value] : given.items())
           if (key != "include") merged[key] = value;
         ++includeDepth_;
+        // What is wrong inside is the included file's to mend.
+        std::string includer = std::exchange(file_, part->file);
         GameObject* built = Build(merged, parent, where);
+        file_ = std::move(includer);
         --includeDepth_;
         return built;
       }
@@ -83,6 +102,8 @@ class PrefabBuilder {
     const std::string name = hasName ? named->get<std::string>() : std::string("GameObject");
     const std::string here = where.empty() ? name : where + "/" + name;
     if (named != node.end() && !hasName) Problem(here, "\"name\" is not text");
+    for (const auto& [key, value] : node.items())
+      if (!IsNodeMember(key)) Problem(here, "unknown member " + QuoteText(key));
     GameObject* go = GameObject::Create(name, parent);
     if (auto tag = node.find("tag"); tag != node.end() && tag->is_string()) go->tag(tag->get<std::string>());
     if (auto active = node.find("active"); active != node.end() && active->is_boolean())
@@ -116,12 +137,18 @@ class PrefabBuilder {
   }
 
   void Report() const {
-    for (const auto& e : ctx_.errors) Log::Error(e);
+    for (const auto& e : ctx_.errors) {
+      if (fromFile_)
+        ReportFileProblem(e);
+      else
+        Log::Error(e);
+    }
   }
 
  private:
   std::string file_;
   FieldContext& ctx_;
+  bool fromFile_;
   static constexpr int kMaxIncludeDepth = 16;
   int includeDepth_ = 0;
 
@@ -175,11 +202,11 @@ class PrefabBuilder {
         if (key == candidate.key) m = &candidate;
       glm::vec2 v2{};
       if (m == nullptr) {
-        Problem(here, "unknown rect member \"" + key + "\"");
+        Problem(here, "unknown rect member " + QuoteText(key));
       } else if (ReadField(value, v2, ctx_)) {
         (t.*(m->set))(v2);
       } else {
-        Problem(here, "bad rect member \"" + key + "\"");
+        Problem(here, "bad rect member " + QuoteText(key));
       }
     }
   }
@@ -192,7 +219,7 @@ class PrefabBuilder {
     const std::string typeName = entry["type"].get<std::string>();
     const ComponentType* type = ComponentRegistry::Current().Find(typeName);
     if (type == nullptr) {
-      Problem(here, "unknown component type \"" + typeName + "\"");
+      Problem(here, "unknown component type " + QuoteText(typeName));
       return;
     }
     Component* c = go.AddComponent(type->create());
@@ -207,7 +234,7 @@ class PrefabBuilder {
       }
       const FieldInfo* field = type->FindField(key);
       if (field == nullptr) {
-        Problem(here, typeName + " has no field \"" + key + "\"");
+        Problem(here, typeName + " has no field " + QuoteText(key));
         continue;
       }
       const std::size_t before = ctx_.errors.size();
@@ -215,7 +242,7 @@ class PrefabBuilder {
       // What a codec found inside the value gets the place it was found.
       for (std::size_t i = before; i < ctx_.errors.size(); ++i)
         ctx_.errors[i] = file_ + ": object \"" + here + "\": " + typeName + "." + key + ": " + ctx_.errors[i];
-      if (!read) Problem(here, typeName + "." + key + " has a value of the wrong kind: " + value.dump());
+      if (!read) Problem(here, typeName + "." + key + " has a value of the wrong kind: " + QuoteJson(value));
     }
   }
 
@@ -259,7 +286,7 @@ class PrefabBuilder {
     } else if (ctx_.root != nullptr) {
       found = ctx_.root->FindChild(path);
     }
-    if (found == nullptr) ctx_.errors.push_back(file_ + ": the reference \"" + path + "\" leads nowhere");
+    if (found == nullptr) ctx_.errors.push_back(file_ + ": the reference " + QuoteText(path) + " leads nowhere");
     return found;
   }
 };
@@ -278,6 +305,24 @@ GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
   builder.Report();
   if (Ref<GameObject> alive(root); alive && root->activeInHierarchy()) world.RunActivationHooks(*root);
   return root;
+}
+
+std::vector<std::string> CheckPrefab(const Prefab& prefab) {
+  World& world = World::Current();
+  FieldContext ctx;
+  PrefabBuilder builder(prefab.file, ctx);
+  GameObject* holder = nullptr;
+  {
+    World::HookBlock block(world);
+    // Under an inactive holder nothing of the copy wakes, now or later.
+    holder = GameObject::Create("prefab check");
+    holder->SetActive(false);
+    ctx.root = builder.Build(prefab.tree, holder, "");
+    builder.ResolveReferences({});
+  }
+  builder.Report();
+  world.DestroyNow(*holder);
+  return ctx.errors;
 }
 
 namespace {
@@ -346,7 +391,7 @@ GameObject* Instantiate(GameObject& original, GameObject* parent) {
   World& world = World::Current();
   FieldContext ctx;
   ctx.outside = writeCtx.outside;
-  PrefabBuilder builder("copy of " + original.name(), ctx);
+  PrefabBuilder builder("copy of " + original.name(), ctx, false);
   GameObject* root = nullptr;
   {
     World::HookBlock block(world);
@@ -365,6 +410,8 @@ std::vector<GameObject*> BuildScene(const Prefab& scene, Scene&) {
   PrefabBuilder builder(scene.file, ctx);
   std::vector<GameObject*> roots;
   auto objects = scene.tree.find("objects");
+  for (const auto& [key, value] : scene.tree.items())
+    if (key != "objects") ctx.errors.push_back(scene.file + ": unknown member " + QuoteText(key) + " of a scene");
   if (objects == scene.tree.end() || !objects->is_array()) {
     ctx.errors.push_back(scene.file + ": a scene needs an \"objects\" list");
   } else {

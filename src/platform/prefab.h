@@ -58,6 +58,10 @@ GameObject* Instantiate(GameObject& original, GameObject* parent = nullptr);
 // The tree of a live object, as a prefab file holds it.
 nlohmann::json SerializeTree(GameObject& root);
 
+// What `Instantiate(prefab)` would report, found by building a copy that never wakes (no hook
+// runs) and is destroyed at once. The lines are the file's problems (resources.h) too.
+std::vector<std::string> CheckPrefab(const Prefab& prefab);
+
 // Used by scene loading: builds the scene's top-level objects with hooks held back.
 std::vector<GameObject*> BuildScene(const Prefab& scene, Scene& into);
 

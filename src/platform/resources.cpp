@@ -48,11 +48,24 @@ bool ResourceCache::ReadFile(std::string_view path, const std::vector<std::strin
 }
 
 void ResourceCache::ReportMissing(std::string_view kind, std::string_view path) {
-  Log::Error("resource not found: " + std::string(path) + " (" + std::string(kind) + ")");
+  ReportProblem("resource not found: " + std::string(path) + " (" + std::string(kind) + ")");
 }
 
 void ResourceCache::ReportBroken(const std::string& file, const std::string& error) {
-  Log::Error("resource " + file + " is broken: " + error);
+  ReportProblem("resource " + file + " is broken: " + error);
+}
+
+void ResourceCache::ReportProblem(std::string line) {
+  Log::Error(line);
+  // A resource let go and loaded again meets its problem again; it is still one problem.
+  if (problemLines_.insert(line).second) problems_.push_back(std::move(line));
+}
+
+void ReportFileProblem(std::string line) {
+  if (Engine* engine = Engine::TryCurrent())
+    engine->resources().ReportProblem(std::move(line));
+  else
+    Log::Error(line);
 }
 
 void ResourceCache::UnloadUnused() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,7 @@ class ResourceCache {
   // The folder of packed resources; further folders (resources made by the build) are searched after it.
   const std::filesystem::path& root() const { return roots_.front(); }
   void AddRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
+  const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
   template <typename T>
   std::shared_ptr<const T> Load(std::string_view path) {
@@ -74,15 +76,29 @@ class ResourceCache {
   void UnloadUnused();
   std::size_t CachedCount() const { return cache_.size(); }
 
+  // Everything wrong that the readers met in packed files, in the order met, each line once: a
+  // resource missing or unreadable, a broken file, a part of a file left out, an object built
+  // without what its scene or prefab file asked for. The game does not start while there is one;
+  // `jiachu validate` lists them.
+  const std::vector<std::string>& problems() const { return problems_; }
+  // Writes the line as an error and keeps it among the problems.
+  void ReportProblem(std::string line);
+
  private:
   std::vector<std::filesystem::path> roots_;
   std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
+  std::vector<std::string> problems_;
+  std::unordered_set<std::string> problemLines_;
 
   bool ReadFile(std::string_view path, const std::vector<std::string_view>& extensions, std::string& bytes,
                 std::string& file) const;
-  static void ReportMissing(std::string_view kind, std::string_view path);
-  static void ReportBroken(const std::string& file, const std::string& error);
+  void ReportMissing(std::string_view kind, std::string_view path);
+  void ReportBroken(const std::string& file, const std::string& error);
 };
+
+// A problem of a packed file met by a reader: kept by the current engine's cache (and written as
+// an error line); without an engine only written.
+void ReportFileProblem(std::string line);
 
 // The engine's cache, as game code reaches it.
 class Resources {

@@ -94,17 +94,24 @@ const std::vector<std::string_view>& SkeletonData::Extensions() {
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string&, std::string bytes, std::string& error) {
-  const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
-    return nullptr;
-  }
+  nlohmann::json doc;
+  if (!ParseJson(bytes, doc, error)) return nullptr;
   return FromJson(doc, error);
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, std::string& error) {
   if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_array()) {
     error = "expected an object with a list of \"parts\"";
+    return nullptr;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    if (key != "parts" && key != "clips") {
+      error = "unknown member " + QuoteText(key) + " (a skeleton has parts and clips)";
+      return nullptr;
+    }
+  }
+  if (doc["parts"].empty()) {
+    error = "no parts: a skeleton with nothing to draw";
     return nullptr;
   }
   auto data = std::make_shared<SkeletonData>();

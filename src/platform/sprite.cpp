@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/parse_int.h"
 
@@ -96,6 +97,11 @@ bool ReadSvgSize(std::string_view b, int& width, int& height, std::string& error
     error = "no <svg> element";
     return false;
   }
+  // A file cut short still has its size in the first tag; only the end shows the loss.
+  if (tag.back() != '/' && b.find("</svg>", at) == std::string_view::npos) {
+    error = "the <svg> element is never closed: the file is cut short";
+    return false;
+  }
   std::optional<double> w, h;
   if (auto a = Attribute(tag, "width")) w = Length(*a);
   if (auto a = Attribute(tag, "height")) h = Length(*a);
@@ -143,6 +149,12 @@ bool ReadPictureSize(std::string_view bytes, int& width, int& height, Texture::F
     const uint32_t h = BigEndian32(bytes, 20);
     if (w == 0 || h == 0 || w > 1u << 24 || h > 1u << 24) {
       error = "PNG header gives the size " + std::to_string(w) + " x " + std::to_string(h);
+      return false;
+    }
+    // The last chunk of every PNG; without it the file was cut short.
+    static constexpr std::string_view kEnd("IEND\xae\x42\x60\x82", 8);
+    if (bytes.size() < 24 + 12 || bytes.substr(bytes.size() - kEnd.size()) != kEnd) {
+      error = "PNG file without its IEND chunk at the end: the file is cut short";
       return false;
     }
     width = static_cast<int>(w);
@@ -229,7 +241,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& file, std::st
     std::shared_ptr<Sprite> sprite = Sprite::Parse(f.string(), std::move(bytes), problem);
     if (!sprite) {
       // One bad picture does not take the atlas down with it.
-      Log::Error("sprite " + f.string() + " in atlas " + file + " is broken: " + problem);
+      ReportFileProblem("sprite " + f.string() + " in atlas " + file + " is broken: " + problem);
       continue;
     }
     atlas->sprites_.emplace(name, std::move(sprite));
@@ -288,14 +300,18 @@ bool ReadHexColor(std::string_view text, glm::vec4& out) {
 }  // namespace
 
 std::shared_ptr<Material> Material::Parse(const std::string& file, std::string bytes, std::string& error) {
-  const json j = json::parse(bytes, nullptr, false);
-  if (j.is_discarded()) {
-    error = "not valid JSON";
-    return nullptr;
-  }
+  json j;
+  if (!ParseJson(bytes, j, error)) return nullptr;
   if (!j.is_object()) {
     error = "the top level is not a JSON object";
     return nullptr;
+  }
+  // Another kind of file in a material's place reads as an empty material otherwise.
+  for (const auto& [key, value] : j.items()) {
+    if (key != "shader" && key != "mainTexture" && key != "floats" && key != "vectors" && key != "colors") {
+      error = "unknown member " + QuoteText(key) + " (a material has shader, mainTexture, floats, vectors, colors)";
+      return nullptr;
+    }
   }
   auto material = std::make_shared<Material>();
   material->name_ = StemOf(file);
@@ -307,7 +323,7 @@ std::shared_ptr<Material> Material::Parse(const std::string& file, std::string b
     material->shader_ = it->get<std::string>();
   }
   // Bad entries are reported and left out; the rest of the material still serves.
-  auto problem = [&](const std::string& what) { Log::Error("material " + file + ": " + what); };
+  auto problem = [&](const std::string& what) { ReportFileProblem("material " + file + ": " + what); };
   if (auto it = j.find("mainTexture"); it != j.end() && !it->is_null()) {
     if (!it->is_string()) {
       problem("\"mainTexture\" is not a path");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/prefab.h"
 #include "platform/resources.h"
@@ -333,8 +334,9 @@ std::vector<std::string> World::BuildScenes() const {
   // Without a build list scenes are loaded by name alone; that is no error.
   if (!Resources::Cache().Resolve("Scenes/scenes", TextAsset::Extensions())) return names;
   if (auto list = Resources::Load<TextAsset>("Scenes/scenes")) {
-    const auto json = nlohmann::json::parse(list->text, nullptr, false);
-    if (json.is_array())
+    nlohmann::json json;
+    std::string error;
+    if (ParseJson(list->text, json, error) && json.is_array())
       for (const auto& n : json)
         if (n.is_string()) names.push_back(n.get<std::string>());
   }

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/cli.h"
@@ -48,6 +50,92 @@ TEST(Validate, TheShippedDataHasNoProblems) {
   const std::string out = Validate(ShippedAssets(), &code);
   EXPECT_EQ(code, 0) << out;
   EXPECT_THAT(out, HasSubstr("the balance data has no problems"));
+  EXPECT_THAT(out, HasSubstr("the packed files have no problems"));
+}
+
+namespace {
+
+std::string ReadShippedBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// One shipped file broken one way; `named` is what the problem line must show.
+struct BrokenPackedFile {
+  const char* file;
+  const char* how;
+  std::function<std::string(const std::string& shipped)> broken;
+  std::string named;
+};
+
+std::string EmptiedFile(const std::string&) { return {}; }
+std::string CutFileInHalf(const std::string& shipped) { return shipped.substr(0, shipped.size() / 2); }
+
+}  // namespace
+
+// Every kind of file the game reads, broken as files get broken (emptied, cut short, replaced by
+// a file of another kind, nested without end, gone): validate names it, and the game refuses to
+// start on it. An emptied challenge menu used to pass validate, and the game then started without it.
+TEST(Validate, EveryBrokenPackedFileIsNamedAndKeepsTheGameFromStarting) {
+  AssetCopy copy;
+  const std::string skeleton = ReadShippedBytes(copy.path() / "Veltrik/son.json");
+  const std::string material = ReadShippedBytes(copy.path() / "Material/Food.json");
+  const std::string prefab = ReadShippedBytes(copy.path() / "Prefab/UI/TipPanel.json");
+  auto replacedBy = [](std::string other) { return [other](const std::string&) { return other; }; };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const BrokenPackedFile cases[] = {
+      {"Scenes/Main/ChallengeMenu.json", "emptied", EmptiedFile, "Scenes/Main/ChallengeMenu.json"},
+      {"Scenes/Main/Kitchen.json", "cut in half", CutFileInHalf, "Scenes/Main/Kitchen.json"},
+      {"Scenes/Main/TopBar.json", "nested 100 000 deep", replacedBy(R"({"name":"MainLable","children":)" + deep + "}"),
+       "Scenes/Main/TopBar.json"},
+      {"Scenes/MainScene.json", "a skeleton instead", replacedBy(skeleton), "Scenes/MainScene.json"},
+      {"Prefab/UI/FightCanvas.json", "cut in half", CutFileInHalf, "Prefab/UI/FightCanvas.json"},
+      {"Prefab/UI/NormalChange.json", "a skeleton instead", replacedBy(skeleton), "Prefab/UI/NormalChange.json"},
+      {"Prefab/Go/HeathTable.json", "a component the game does not have",
+       replacedBy(R"({"name":"HeathTable","components":[{"type":"NoSuchComponent"}]})"), "Prefab/Go/HeathTable.json"},
+      {"Anim/Pot.json", "emptied", EmptiedFile, "Anim/Pot.json"},
+      {"Anim/Tab.json", "a material instead", replacedBy(material), "Anim/Tab.json"},
+      {"Material/Food.json", "a prefab instead", replacedBy(prefab), "Material/Food.json"},
+      {"Veltrik/monster/monster3.json", "cut in half", CutFileInHalf, "Veltrik/monster/monster3.json"},
+      {"Veltrik/cook.json", "no parts", replacedBy(R"({"parts": []})"), "Veltrik/cook.json"},
+      {"Image/Skill/icon_Skill1.svg", "emptied", EmptiedFile, "Image/Skill/icon_Skill1.svg"},
+      {"ResourceImage/Enum2.svg", "cut in half", CutFileInHalf, "ResourceImage/Enum2.svg"},
+      {"UI/ButtonBlue.svg", "a material instead", replacedBy(material), "UI/ButtonBlue.svg"},
+      {"ResourceImage/Enum3.svg", "gone", nullptr, "dish 3 has no picture \"Enum3\" in the atlas ResourceImage"},
+  };
+  TempDir data;
+  for (const BrokenPackedFile& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.how);
+    const std::filesystem::path file = copy.path() / c.file;
+    const std::string shipped = ReadShippedBytes(file);
+    ASSERT_FALSE(shipped.empty());
+    if (c.broken) {
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << c.broken(shipped);
+    } else {
+      std::filesystem::remove(file);
+    }
+
+    int code = 0;
+    const std::string out = Validate(copy.path(), &code);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_THAT(out, HasSubstr(c.named));
+    EXPECT_THAT(out, HasSubstr("problem(s) in the packed files"));
+
+    app::HeadlessOptions options;
+    options.seconds = 1;
+    options.assetsDir = copy.path();
+    options.dataDir = data.path();
+    const app::HeadlessResult result = app::RunHeadless(options);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_THAT(result.error, HasSubstr(c.named));
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << shipped;
+  }
+  // Mended, the copy starts again: nothing was left broken behind.
+  int code = 0;
+  EXPECT_EQ((Validate(copy.path(), &code), code), 0);
 }
 
 TEST(Validate, ADuplicatedDishRowIsNamed) {

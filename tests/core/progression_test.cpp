@@ -165,7 +165,9 @@ TEST(Progression, TheLevelUpAsksForItsSound) {
 
 TEST(Progression, GameManagerHandsOutTapParametersAndGrades) {
   TestEngine t;
-  design_fixture::Design{}.WriteTo(t);
+  const design_fixture::Design design;
+  design.WriteTo(t);
+  design.WriteArtTo(t);
   t.WriteAsset("Scenes/Main.json", R"({ "objects": [
     { "name": "GameManager", "components": [ { "type": "GameManager" }, { "type": "CfgManager" },
                                              { "type": "HealthRecover" } ] } ] })");

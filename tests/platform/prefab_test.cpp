@@ -234,6 +234,35 @@ TEST_F(PrefabTest, MissingAndUnreadableResourcesAreErrorsNotCrashes) {
                           "resource not found: ../Prefab/Cook (prefab)"));
 }
 
+// A prefab checked ahead of use reports what building it would, and leaves nothing behind: no
+// hook ran, no object stays. Its problems, and those of files that do not read, are kept (once
+// each, however often they are met) for the start-up check.
+TEST_F(PrefabTest, ACheckBuildsOutOfSightAndKeepsTheFilesProblems) {
+  t.WriteAsset("Prefab/Odd.json", R"({ "name": "Odd", "parts": [],
+    "components": [ { "type": "Stats", "Count": "three", "Target": "Nope" }, { "type": "Probe" } ] })");
+  t.WriteAsset("Prefab/NotJson.json", "{ nope");
+  const std::string f = File("Prefab/Odd.json");
+  const std::vector<std::string> expected{f + ": object \"Odd\": unknown member \"parts\"",
+                                          f + ": object \"Odd\": Stats.Count has a value of the wrong kind: \"three\"",
+                                          f + ": the reference \"Nope\" leads nowhere"};
+  auto odd = Load("Prefab/Odd");
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(engine::CheckPrefab(*odd), expected);
+  EXPECT_EQ(engine::CheckPrefab(*Load("Prefab/Cook")), std::vector<std::string>{});
+  t->RunFrame();
+  EXPECT_EQ(GameObject::Find("Odd"), nullptr);
+  EXPECT_EQ(GameObject::Find("Cook"), nullptr);
+  EXPECT_THAT(HookLog(), IsEmpty());
+
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Load("Prefab/NotJson"), nullptr);
+    engine::Resources::UnloadUnusedAssets();
+  }
+  std::vector<std::string> kept = expected;
+  kept.push_back("resource " + File("Prefab/NotJson.json") + " is broken: not valid JSON");
+  EXPECT_EQ(t->resources().problems(), kept);
+}
+
 TEST_F(PrefabTest, ResourcesAreCachedPerPathAndKindUntilUnused) {
   engine::ResourceCache& cache = t->resources();
   const std::size_t before = cache.CachedCount();

@@ -152,6 +152,7 @@ TEST_F(SceneLoadTest, MalformedSceneEntriesAreReportedAndTheRestIsBuilt) {
   const std::string dir = t.assetsDir().string();
   EXPECT_THAT(log.Lines(engine::LogLevel::Error),
               ElementsAre(dir + "/Scenes/Odd.json: an entry of \"objects\" is not an object",
+                          dir + "/Scenes/Empty.json: unknown member \"things\" of a scene",
                           dir + "/Scenes/Empty.json: a scene needs an \"objects\" list"));
 }
 

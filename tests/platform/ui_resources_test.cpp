@@ -15,7 +15,8 @@ using engine::Sprite;
 using engine::SpriteAtlas;
 using engine::Texture;
 
-// The start of a PNG file: signature and header chunk (the engine reads no further).
+// A PNG file of no pixels: signature, header chunk and the end chunk (the engine reads the size
+// and checks the end is there).
 std::string PngHeader(uint32_t width, uint32_t height) {
   std::string b("\x89PNG\r\n\x1a\n", 8);
   auto be32 = [&](uint32_t v) {
@@ -27,6 +28,8 @@ std::string PngHeader(uint32_t width, uint32_t height) {
   be32(height);
   b += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
   be32(0);                                      // checksum, unread
+  be32(0);
+  b += std::string("IEND\xae\x42\x60\x82", 8);
   return b;
 }
 
@@ -69,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"stroke-width is not width", R"(<svg stroke-width="3" viewBox="0 0 9 9"></svg>)", 9, 9},
         SizeCase{"svg without size", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)", 0, 0},
         SizeCase{"png cut short", PngHeader(5, 5).substr(0, 20), 0, 0},
-        SizeCase{"png of no size", PngHeader(0, 5), 0, 0}, SizeCase{"something else", "GIF89a", 0, 0}),
+        SizeCase{"png of no size", PngHeader(0, 5), 0, 0}, SizeCase{"something else", "GIF89a", 0, 0},
+        // Cut after the header: the size is there, the picture is not.
+        SizeCase{"png without its end", PngHeader(5, 5).substr(0, 33), 0, 0},
+        SizeCase{"svg never closed", R"(<svg width="10" height="10"><rect width="10" height=")", 0, 0}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
 using ResourcesTest = UiTest;

@@ -157,4 +157,26 @@ void Design::WriteTo(const testing_support::TestEngine& t) const {
   t.WriteAsset("Cfg/Task/task_cfg.json", task.dump());
 }
 
+void Design::WriteArtTo(const testing_support::TestEngine& t) const {
+  const std::string picture = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"></svg>)";
+  t.WriteAsset("ResourceImage.atlas", "");
+  for (const auto& row : dish["FoodEnumData"])
+    t.WriteAsset("ResourceImage/Enum" + std::to_string(row["EnumID"].get<int>()) + ".svg", picture);
+  for (const auto& row : food["FoodData"])
+    t.WriteAsset("ResourceImage/food" + std::to_string(row["FoodID"].get<int>()) + ".svg", picture);
+  for (const char* type : {"vegetable", "meat", "none"}) {
+    t.WriteAsset(std::string("Image/food/") + type + ".svg", picture);
+    t.WriteAsset(std::string("Image/food/") + type + "_P.svg", picture);
+  }
+  for (const char* particle : {"Food_Cabbage", "Food_Bokchoy", "Food_Broccoli", "Food_Coriander", "Food_Meat",
+                               "Food_SweetPepper", "Gold", "Diamond", "Coupon"})
+    t.WriteAsset(std::string("Image/Food/") + particle + ".svg", picture);
+  t.WriteAsset("Material/Food.json", "{}");
+  for (const auto& row : monster["monsters"])
+    t.WriteAsset("Veltrik/monster/monster" + std::to_string(row["MonsterID"].get<int>()) + ".json",
+                 R"({"parts": [{"name": "body"}]})");
+  for (const auto& row : skill["skillData"])
+    t.WriteAsset("Image/Skill/icon_Skill" + std::to_string(row["SkillID"].get<int>()) + ".svg", picture);
+}
+
 }  // namespace design_fixture

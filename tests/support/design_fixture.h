@@ -32,6 +32,9 @@ struct Design {
   json task;
 
   void WriteTo(const testing_support::TestEngine& t) const;
+  // The pictures, the material and the skeletons the design's ids name, each the smallest file
+  // of its kind: the game does not start without them.
+  void WriteArtTo(const testing_support::TestEngine& t) const;
 };
 
 }  // namespace design_fixture

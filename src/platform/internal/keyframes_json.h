@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json_text.h"
 #include "platform/tween/easing.h"
 
 namespace engine::keyframes {
@@ -55,7 +56,7 @@ bool ReadKeys(const nlohmann::json& list, std::vector<Key>& out, const std::stri
     if (const auto e = k.find("ease"); e != k.end()) {
       const auto ease = e->is_string() ? EaseFromName(e->get<std::string>()) : std::nullopt;
       if (!ease) {
-        error = at + ": unknown ease " + e->dump();
+        error = at + ": unknown ease " + QuoteJson(*e);
         return false;
       }
       key.ease = *ease;
