@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "meta/guide.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/input.h"
@@ -89,6 +90,7 @@ void Bot::BeforeFrame() {
   // A dispatcher switched off by the click guard would swallow the tap.
   engine::EventSystem* events = engine::EventSystem::current();
   if (events == nullptr || !events->enabled()) return;
+  if (Guide()) return;
   if (Result()) return;
   if (ClosePopup()) return;
   if (Fight()) return;
@@ -107,6 +109,27 @@ void Bot::BeforeFrame() {
 bool Bot::TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix) {
   engine::GameObject* found = FindTappableIn(within, prefix, suffix);
   return found != nullptr && TapObject(*found);
+}
+
+// The tutorial: read each line, then tap the panel or the button it points at. While the guide
+// is out of the way (its button covered by a fight or a pop-up) the bot plays on as it would.
+bool Bot::Guide() {
+  engine::GameObject* shown = engine::GameObject::Find("StartGuidePanel");
+  if (shown == nullptr || shown->IsDestroying()) return false;
+  const auto* panel = shown->GetComponent<GuidePanel>();
+  const GuideMask* mask = GuideMask::Instance();
+  if (panel == nullptr || (mask != nullptr && mask->SteppedAside())) return false;
+  if (panel->TapMovesOn()) {
+    if (!IsTappable(*shown)) return false;
+    TapObject(*shown);
+    nextActionFrame_ = frame_ + kFramesToLook;
+    return true;
+  }
+  if (engine::GameObject* pointed = panel->PointedAt(); pointed != nullptr && IsTappable(*pointed)) {
+    TapObject(*pointed);
+    nextActionFrame_ = frame_ + kFramesToLook;
+  }
+  return true;  // the spotlight is still closing in, or the panel's tap is not open yet
 }
 
 // Pop-ups: in the upgrade panel raise a level or two, anything else is read and closed.

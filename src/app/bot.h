@@ -66,6 +66,7 @@ class Bot {
 
   bool TapObject(engine::GameObject& go);
   bool TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");
+  bool Guide();
   bool Result();
   bool ClosePopup();
   bool Upgrade();

@@ -13,6 +13,7 @@
 #include "kitchen/enum_panel.h"
 #include "kitchen/kitchen_stats.h"
 #include "kitchen/main_click_panel.h"
+#include "meta/guide.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -160,6 +161,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         summary["kitchen_dishes"] = held.cooking.size();
         summary["kitchen_unpaid_gold"] = unpaid;
       }
+      summary["tutorial"] = GuideCanvas::Progress();
       if (bot) {
         summary["upgrades"] = bot->stats().upgrades;
         summary["fights_won"] = bot->stats().fightsWon;

@@ -35,6 +35,8 @@
 #include "kitchen/pot_parent.h"
 #include "kitchen/show_particle.h"
 #include "kitchen/wiat_family_panel.h"
+#include "meta/event_penetrate.h"
+#include "meta/guide.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -155,6 +157,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Monster>("Monster");
   registry.Register<MonsterController>("MonsterController");
   registry.Register<RoleAnim>("RoleAnim");
+  registry.Register<GuideCanvas>("GuideCanvas");
+  registry.Register<GuidePanel>("GuidePanel");
+  registry.Register<GuideMask>("GuideMask");
+  registry.Register<EventPenetrate>("EventPenetrate");
+  registry.Register<EventPermeate>("EventPermeate");
 }
 
 }  // namespace app

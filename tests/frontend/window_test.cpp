@@ -270,6 +270,7 @@ TEST(SettingsScreenshotTest, ATapOnTheMusicSwitchTurnsTheStoredSwitchOff) {
   // The switch sits at canvas (500, 830): (500, 450) read from the top of a screenshot.
   ASSERT_TRUE(frontend::ParseScript("at 1.2 click 500 450\n", options.script, error)) << error;
   options.onOpen = [](std::string& why) {
+    engine::Settings::SetInt("IsNewPlayer", 0);  // no tutorial over the pop-up
     if (!engine::Engine::Current().world().LoadSceneNow("MainScene")) {
       why = "MainScene did not load";
       return false;

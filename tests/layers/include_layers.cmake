@@ -7,10 +7,10 @@ cmake_minimum_required(VERSION 3.25)
 set(layers
     "platform"
     "util"
-    "config audio meta"
+    "config audio"
     "core"
     "ui"
-    "kitchen fight"
+    "kitchen fight meta"
     "app")
 # Beside the game: on the engine alone, and included by the top layer only.
 set(beside "frontend")

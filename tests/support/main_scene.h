@@ -1,5 +1,6 @@
-// The shipped main scene after its first frame, the way the game starts: the game manager has run
-// its start-up steps. The kitchen, fight and navigation fixtures all stand on it.
+// The shipped main scene after its first frame, the way the game starts for a returning player (no
+// tutorial): the game manager has run its start-up steps. The kitchen, fight and navigation
+// fixtures all stand on it.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,157 @@
+// A new player's first start on the shipped main scene, played through the real buttons: the
+// whole tutorial (greeting, the challenge tab, the first ingredient level, its enter button, the
+// fight, back to the kitchen, the tap button), a won fight, the first dish served, the flag
+// cleared; a second start shows no tutorial.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/game_services.h"
+#include "core/player_manager.h"
+#include "kitchen/kitchen_stats.h"
+#include "meta/guide.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "support/main_scene.h"
+#include "support/scene_access.h"
+
+namespace meta_test {
+namespace {
+
+using testing_support::LabelAt;
+using testing_support::ObjectAt;
+
+constexpr const char* kPanel = "GuideCanvas/StartGuidePanel";
+
+class TutorialScenario : public ::testing::Test {
+ protected:
+  testing_support::MainScene scene{[] { engine::Settings::SetInt("IsNewPlayer", 1); }};
+  testing_support::TestEngine& t = scene.t;
+
+  GuidePanel* panel() {
+    engine::GameObject* go = ObjectAt(kPanel);
+    return go != nullptr && !go->IsDestroying() ? go->GetComponent<GuidePanel>() : nullptr;
+  }
+  std::string Line() { return LabelAt(std::string(kPanel) + "/TalkBox/TalkText"); }
+  std::string Step() { return GuideCanvas::Progress(); }
+  // Plays frames until `done` holds, for at most `limit` game seconds.
+  bool Until(const std::function<bool()>& done, double limit) {
+    for (double waited = 0; waited < limit; waited += 1.0 / 60) {
+      if (done()) return true;
+      t->RunFrame();
+    }
+    return done();
+  }
+  void TapObject(engine::GameObject* go) {
+    ASSERT_NE(go, nullptr);
+    engine::Input::TapCanvas(engine::RectTransformUtility::CanvasCentre(go->transform()));
+    t->RunFrame();
+    t->RunFor(0.3);  // past the click guard
+  }
+  // The pointed-at button of the step shown, once the guide shows it.
+  engine::GameObject* Pointed() {
+    if (!Until([&] { return panel() != nullptr && !GuideMask::Instance()->SteppedAside() && panel()->PointedAt(); }, 5))
+      return nullptr;
+    return panel()->PointedAt();
+  }
+};
+
+TEST_F(TutorialScenario, AFreshStartPlaysTheTutorialWinsAFightAndServesTheFirstDish) {
+  ASSERT_TRUE(scene.Started());
+  ASSERT_NE(panel(), nullptr) << "a new player sees the guide";
+  EXPECT_EQ(Step(), "1");
+  EXPECT_TRUE(ObjectAt(std::string(kPanel) + "/TalkBox/Characters/King")->activeSelf());
+  // Two lines of greeting, each moved on by a tap on the panel.
+  const std::string first = Line();
+  testing_support::TapAt(t, kPanel);
+  EXPECT_NE(Line(), first);
+  EXPECT_EQ(Step(), "2");
+  testing_support::TapAt(t, kPanel);
+  EXPECT_EQ(Step(), "3");
+
+  // The challenge tab; a tap beside it is caught and changes nothing.
+  engine::GameObject* tab = Pointed();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->name(), "Challenge_Button");
+  testing_support::TapAt(t, "PanelCanvas/MianController/Tabs/MainToggle");
+  EXPECT_EQ(Step(), "3");
+  TapObject(tab);
+  EXPECT_EQ(Step(), "4");
+
+  engine::GameObject* level = Pointed();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->name(), "Level_Button");
+  TapObject(level);
+  EXPECT_EQ(Step(), "5");
+  engine::GameObject* enter = Pointed();
+  ASSERT_NE(enter, nullptr);
+  EXPECT_EQ(enter->name(), "Change_Button");
+  t->RunFor(0.5);  // the level detail has grown in
+  TapObject(enter);
+  EXPECT_EQ(Step(), "6");
+
+  // The fight plays with the guide out of the way; the result's back button leads to the level
+  // detail, whose leave button shows the tabs again.
+  ASSERT_TRUE(Until([] { return engine::GameObject::Find("OverCanvas/ChangeOverPanel") != nullptr; }, 300));
+  EXPECT_TRUE(GuideMask::Instance()->SteppedAside());
+  ASSERT_NE(engine::GameObject::Find("OverCanvas/ChangeOverPanel/Panel/Window/Victory"), nullptr)
+      << "the fight was lost";
+  t->RunFor(1.0);
+  testing_support::TapAt(t, "OverCanvas/ChangeOverPanel/Panel/Window/BackButton");
+  if (engine::GameObject* leave = engine::GameObject::Find("PanelCanvas/ChangePanel/NormalChange/Panel/LeaveButton"))
+    TapObject(leave);
+
+  engine::GameObject* kitchen = Pointed();
+  ASSERT_NE(kitchen, nullptr);
+  EXPECT_EQ(kitchen->name(), "Kitchen_Button");
+  TapObject(kitchen);
+  EXPECT_EQ(Step(), "7");
+  engine::GameObject* cut = Pointed();
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->name(), "Cut_Button");
+  const int64_t taps = KitchenStats::Current().taps;
+  TapObject(cut);
+  EXPECT_EQ(KitchenStats::Current().taps, taps + 1) << "the press in the hole reached the tap button";
+  EXPECT_EQ(Step(), "8");
+  EXPECT_TRUE(Player()->IsNewPlayer()) << "the flag stays while the story runs";
+  testing_support::TapAt(t, kPanel);
+  EXPECT_EQ(Step(), "done");
+  EXPECT_EQ(engine::Settings::GetInt("IsNewPlayer", -1), 0);
+  EXPECT_EQ(ObjectAt(kPanel), nullptr);
+
+  // On with the cooking until the family is served.
+  ASSERT_TRUE(Until(
+      [&] {
+        if (KitchenStats::Current().dishesServed > 0) return true;
+        if (engine::GameObject* button = engine::GameObject::Find("PanelCanvas/MainClickPanel/MianClickButton")) {
+          engine::Input::TapCanvas(engine::RectTransformUtility::CanvasCentre(button->transform()));
+          t->RunFor(0.25);
+        }
+        return false;
+      },
+      240));
+
+  // A second start: no guide.
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("MainScene"));
+  t->RunFrame();
+  t->RunFrame();
+  EXPECT_EQ(engine::GameObject::FindObjectOfType<GuideCanvas>(true), nullptr);
+  EXPECT_EQ(Step(), "done");
+}
+
+// Quitting half-way keeps the flag: the next start begins the story again from its first step.
+TEST_F(TutorialScenario, AStoryLeftHalfWayStartsAgainFromTheFirstStep) {
+  testing_support::TapAt(t, kPanel);
+  testing_support::TapAt(t, kPanel);
+  ASSERT_EQ(Step(), "3");
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("MainScene"));
+  t->RunFrame();
+  EXPECT_EQ(Step(), "1");
+  EXPECT_NE(panel(), nullptr);
+}
+
+}  // namespace
+}  // namespace meta_test
