@@ -663,14 +663,17 @@ void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& 
   auto emit = [&](const std::vector<glm::vec2>& pts, const std::vector<float>& alphas) {
     const auto first = static_cast<int>(vertices_.size());
     for (std::size_t i = 0; i < pts.size(); ++i) {
-      const glm::vec4 local{r.x + pts[i].x * r.width, r.y + pts[i].y * r.height, 0, 1};
+      // A rim point worked out at the image's edge can land a rounding error outside it, and SDL
+      // refuses the whole draw for a texture coordinate below 0 or above 1.
+      const glm::vec2 p = glm::clamp(pts[i], glm::vec2(0.0f), glm::vec2(1.0f));
+      const glm::vec4 local{r.x + p.x * r.width, r.y + p.y * r.height, 0, 1};
       const glm::vec4 cv = item.localToWorld * local;
       const glm::vec2 px = view_.ToPixels({cv.x, cv.y});
       SDL_Vertex v;
       v.position = {px.x, px.y};
       v.color = full;
       v.color.a = Channel(colour.a * alphas[i]);
-      v.tex_coord = {uv.x + pts[i].x * (uv.z - uv.x), 1 - (uv.y + pts[i].y * (uv.w - uv.y))};
+      v.tex_coord = {uv.x + p.x * (uv.z - uv.x), 1 - (uv.y + p.y * (uv.w - uv.y))};
       vertices_.push_back(v);
     }
     return first;
@@ -687,24 +690,50 @@ void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& 
     constexpr int kSegments = 64;
     std::vector<glm::vec2> pts;
     std::vector<float> alphas;
+    std::vector<int> side(kSegments);  // which edge of the image each ray leaves by
     for (int i = 0; i < kSegments; ++i) {
       const float t = static_cast<float>(i) / kSegments * 2 * 3.14159265f;
       const glm::vec2 dir{std::cos(t), std::sin(t) * aspect};
-      // Where the ray from the centre leaves the unit square.
+      // Where the ray from the centre leaves the unit square: 0 right, 1 left, 2 top, 3 bottom.
       float reach = 1e9f;
-      if (dir.x > 1e-6f) reach = std::min(reach, (1 - centre.x) / dir.x);
-      if (dir.x < -1e-6f) reach = std::min(reach, -centre.x / dir.x);
-      if (dir.y > 1e-6f) reach = std::min(reach, (1 - centre.y) / dir.y);
-      if (dir.y < -1e-6f) reach = std::min(reach, -centre.y / dir.y);
+      auto leave = [&](float d, int edge) {
+        if (d < reach) {
+          reach = d;
+          side[i] = edge;
+        }
+      };
+      if (dir.x > 1e-6f) leave((1 - centre.x) / dir.x, 0);
+      if (dir.x < -1e-6f) leave(-centre.x / dir.x, 1);
+      if (dir.y > 1e-6f) leave((1 - centre.y) / dir.y, 2);
+      if (dir.y < -1e-6f) leave(-centre.y / dir.y, 3);
       const float inner = std::min(radius, reach);
       const float outer = std::min(radius + rim, reach);
       pts.insert(pts.end(), {centre + dir * inner, centre + dir * outer, centre + dir * reach});
       alphas.insert(alphas.end(), {0.0f, 1.0f, 1.0f});
     }
+    // Two neighbouring rays that leave by different edges cut the corner between them off: it is
+    // drawn as a triangle of its own.
+    std::vector<std::pair<int, glm::vec2>> corners;
+    for (int i = 0; i < kSegments; ++i) {
+      const int a = side[i], b = side[(i + 1) % kSegments];
+      if (a == b) continue;
+      const bool right = a == 0 || b == 0, left = a == 1 || b == 1, top = a == 2 || b == 2, bottom = a == 3 || b == 3;
+      if ((right || left) && (top || bottom))
+        corners.emplace_back(i, glm::vec2(right ? 1.0f : 0.0f, top ? 1.0f : 0.0f));
+    }
+    for (const auto& corner : corners) {
+      pts.push_back(corner.second);
+      alphas.push_back(1.0f);
+    }
     const int first = emit(pts, alphas);
     for (int i = 0; i < kSegments; ++i) {
       const int a = first + i * 3, b = first + ((i + 1) % kSegments) * 3;
       indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b, a + 1, a + 2, b + 2, a + 1, b + 2, b + 1});
+    }
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+      const int i = corners[k].first;
+      const int c = first + kSegments * 3 + static_cast<int>(k);
+      indices_.insert(indices_.end(), {first + i * 3 + 2, c, first + ((i + 1) % kSegments) * 3 + 2});
     }
     Submit(tex, SDL_BLENDMODE_BLEND);
     return;

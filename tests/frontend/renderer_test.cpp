@@ -328,4 +328,35 @@ TEST_F(RendererTest, ResizingReusesStepPicturesAndSettlesAtTheExactSize) {
   EXPECT_FALSE(scene_->Settle());
 }
 
+// An overlay with a hole ("_MaskType", "_Origin" in the canvas's own space, centre at the middle):
+// it covers the screen but for the hole, wherever the hole stands. Rim points computed at the
+// screen's edge can land a rounding error outside it, which SDL refuses for the whole draw; these
+// holes are ones the tutorial drew that way.
+TEST_F(RendererTest, AnOverlayWithAHoleCoversAllButTheHole) {
+  struct Case {
+    float type;
+    glm::vec4 origin;
+    glm::vec2 inside;  // canvas units from the middle
+  };
+  const Case cases[] = {
+      {0, {222, -408, 141.4f, 20}, {222, -408}},   {0, {262, 338, 80.4f, 20}, {262, 338}},
+      {0, {-288, -574, 117.5f, 20}, {-288, -574}}, {0, {0, 308, 158.8f, 20}, {0, 308}},
+      {1, {-100, -50, 100, 50}, {0, 0}},
+  };
+  engine::Image* overlay = Picture("Overlay", 0, 0, kWidth, kHeight, "");
+  auto material = engine::Material::Create("UI/GuideMask");
+  overlay->material(material);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hole " << c.type << " at " << c.origin.x << ", " << c.origin.y);
+    material->SetFloat("_MaskType", c.type);
+    material->SetVector("_Origin", c.origin);
+    Frame();
+    const glm::vec2 in = c.inside + glm::vec2(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(At(Column(in.x), Row(in.y)), kCanvas) << "the hole shows what is below";
+    // The far corner from the hole is covered.
+    const int x = in.x < kWidth / 2 ? kWidth - 2 : 1, y = in.y < kHeight / 2 ? 1 : kHeight - 2;
+    EXPECT_EQ(At(x, y), 0xFFFFFFFFu) << "the overlay is drawn";
+  }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // A new player's first start on the shipped main scene, played through the real buttons: the
 // whole tutorial (greeting, the challenge tab, the first ingredient level, its enter button, the
-// fight, back to the kitchen, the tap button), a won fight, the first dish served, the flag
+// fight, the level's close button, back to the kitchen, the tap button), a won fight, the first dish served, the flag
 // cleared; a second start shows no tutorial.
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ class TutorialScenario : public ::testing::Test {
  protected:
   testing_support::MainScene scene{[] { engine::Settings::SetInt("IsNewPlayer", 1); }};
   testing_support::TestEngine& t = scene.t;
+  const engine::LogCapture& log() const { return scene.log; }
 
   GuidePanel* panel() {
     engine::GameObject* go = ObjectAt(kPanel);
@@ -55,7 +56,16 @@ class TutorialScenario : public ::testing::Test {
   engine::GameObject* Pointed() {
     if (!Until([&] { return panel() != nullptr && !GuideMask::Instance()->SteppedAside() && panel()->PointedAt(); }, 5))
       return nullptr;
-    return panel()->PointedAt();
+    engine::GameObject* pointed = panel()->PointedAt();
+    // The spotlight is a circle over it (a frame behind a pop-up still growing in).
+    GuideMask* mask = GuideMask::Instance();
+    const glm::vec2 centre = mask->GetTargetCenter(pointed->transform());
+    EXPECT_EQ(mask->MaskType(), 0.0f) << pointed->name();
+    EXPECT_NEAR(mask->Origin().x, centre.x, 8.0f) << pointed->name();
+    EXPECT_NEAR(mask->Origin().y, centre.y, 8.0f) << pointed->name();
+    EXPECT_GE(mask->Origin().z, mask->CurRadNum) << pointed->name();
+    EXPECT_GT(mask->CurRadNum, 20.0f) << pointed->name();
+    return pointed;
   }
 };
 
@@ -94,33 +104,37 @@ TEST_F(TutorialScenario, AFreshStartPlaysTheTutorialWinsAFightAndServesTheFirstD
   EXPECT_EQ(Step(), "6");
 
   // The fight plays with the guide out of the way; the result's back button leads to the level
-  // detail, whose leave button shows the tabs again.
+  // detail, whose close button the guide points at.
   ASSERT_TRUE(Until([] { return engine::GameObject::Find("OverCanvas/ChangeOverPanel") != nullptr; }, 300));
   EXPECT_TRUE(GuideMask::Instance()->SteppedAside());
   ASSERT_NE(engine::GameObject::Find("OverCanvas/ChangeOverPanel/Panel/Window/Victory"), nullptr)
       << "the fight was lost";
   t->RunFor(1.0);
   testing_support::TapAt(t, "OverCanvas/ChangeOverPanel/Panel/Window/BackButton");
-  if (engine::GameObject* leave = engine::GameObject::Find("PanelCanvas/ChangePanel/NormalChange/Panel/LeaveButton"))
-    TapObject(leave);
+  engine::GameObject* close = Pointed();
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->name(), "Close_Button");
+  TapObject(close);
+  EXPECT_EQ(Step(), "7");
 
   engine::GameObject* kitchen = Pointed();
   ASSERT_NE(kitchen, nullptr);
   EXPECT_EQ(kitchen->name(), "Kitchen_Button");
   TapObject(kitchen);
-  EXPECT_EQ(Step(), "7");
+  EXPECT_EQ(Step(), "8");
   engine::GameObject* cut = Pointed();
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(cut->name(), "Cut_Button");
   const int64_t taps = KitchenStats::Current().taps;
   TapObject(cut);
   EXPECT_EQ(KitchenStats::Current().taps, taps + 1) << "the press in the hole reached the tap button";
-  EXPECT_EQ(Step(), "8");
+  EXPECT_EQ(Step(), "9");
   EXPECT_TRUE(Player()->IsNewPlayer()) << "the flag stays while the story runs";
   testing_support::TapAt(t, kPanel);
   EXPECT_EQ(Step(), "done");
   EXPECT_EQ(engine::Settings::GetInt("IsNewPlayer", -1), 0);
   EXPECT_EQ(ObjectAt(kPanel), nullptr);
+  EXPECT_FALSE(log().Contains(engine::LogLevel::Error, "No Find GameObject")) << "every step found its button";
 
   // On with the cooking until the family is served.
   ASSERT_TRUE(Until(
