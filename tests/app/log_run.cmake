@@ -7,15 +7,16 @@ if(NOT data_dir)
   set(data_dir "/tmp")
 endif()
 set(data_dir "${data_dir}/jiachu-log-${suffix}")
-set(cap 20000)
+set(cap 5000)
 
 function(fail why)
   file(REMOVE_RECURSE "${data_dir}")
   message(FATAL_ERROR "${why}")
 endfunction()
 
-# The first run fills many files; the second, short, starts a file of its own.
-foreach(seconds 300 2)
+# The first run fills many files; the second, short, starts a file of its own. The first stops while
+# the bot is still in the tutorial's fight, so the new-player marker is still set for the second.
+foreach(seconds 8 2)
   execute_process(COMMAND "${JIACHU}" --headless --seconds ${seconds} --seed 1 --bot --data-dir "${data_dir}"
                           --log-max-bytes ${cap}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
