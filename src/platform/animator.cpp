@@ -148,7 +148,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     const auto& s = doc["states"][i];
     State state;
     if (!keyframes::ReadEntryName(s, "state", i, state.name, error)) return nullptr;
-    const std::string where = fmt::format("state \"{}\"", state.name);
+    const std::string where = "state " + QuoteText(state.name);
     if (c->FindState(state.name) >= 0) {
       error = where + ": the name is used twice";
       return nullptr;
@@ -215,13 +215,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
       if (from != "*") {
         tr.from = c->FindState(from);
         if (tr.from < 0) {
-          error = fmt::format("{}: no state \"{}\"", where, from);
+          error = fmt::format("{}: no state {}", where, QuoteText(from));
           return nullptr;
         }
       }
       tr.to = c->FindState(t["to"].get<std::string>());
       if (tr.to < 0) {
-        error = fmt::format("{}: no state \"{}\"", where, t["to"].get<std::string>());
+        error = fmt::format("{}: no state {}", where, QuoteText(t["to"].get<std::string>()));
         return nullptr;
       }
       if (const auto trig = t.find("trigger"); trig != t.end() && !trig->is_null()) {

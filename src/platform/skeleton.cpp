@@ -119,7 +119,7 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, 
     const auto& p = doc["parts"][i];
     SkeletonPart part;
     if (!keyframes::ReadEntryName(p, "part", i, part.name, error)) return nullptr;
-    const std::string where = fmt::format("part \"{}\"", part.name);
+    const std::string where = "part " + QuoteText(part.name);
     if (data->FindPart(part.name) >= 0) {
       error = where + ": the name is used twice";
       return nullptr;
@@ -133,7 +133,7 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, 
       if (!part.parentName.empty()) {
         part.parent = data->FindPart(part.parentName);
         if (part.parent < 0) {
-          error = fmt::format("{}: parent \"{}\" is not listed before it", where, part.parentName);
+          error = fmt::format("{}: parent {} is not listed before it", where, QuoteText(part.parentName));
           return nullptr;
         }
       }
@@ -163,7 +163,7 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, 
       const auto& c = (*clips)[i];
       SkeletonClip clip;
       if (!keyframes::ReadEntryName(c, "clip", i, clip.name, error)) return nullptr;
-      const std::string where = fmt::format("clip \"{}\"", clip.name);
+      const std::string where = "clip " + QuoteText(clip.name);
       if (data->FindClip(clip.name) != nullptr) {
         error = where + ": the name is used twice";
         return nullptr;
@@ -184,7 +184,7 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const nlohmann::json& doc, 
         }
         for (const auto& [partName, channels] : it->items()) {
           const int index = data->FindPart(partName);
-          const std::string at = fmt::format("{}, part \"{}\"", where, partName);
+          const std::string at = fmt::format("{}, part {}", where, QuoteText(partName));
           if (index < 0) {
             error = at + ": no such part";
             return nullptr;
