@@ -78,6 +78,19 @@ engine::GameObject* Bot::FindTappable(std::string_view prefix, std::string_view 
   return nullptr;
 }
 
+engine::GameObject* Bot::AgreementButton() {
+  engine::GameObject* agreement = engine::GameObject::Find("AgreementPanel");
+  if (agreement == nullptr || agreement->IsDestroying()) return nullptr;
+  return FindTappableIn(*agreement, "Accept", "Button");
+}
+
+bool Bot::AcceptAgreement() {
+  engine::GameObject* accept = AgreementButton();
+  if (accept == nullptr) return false;
+  engine::Input::TapCanvas(CentreOf(*accept));
+  return true;
+}
+
 bool Bot::TapObject(engine::GameObject& go) {
   engine::Input::TapCanvas(CentreOf(go));
   nextActionFrame_ = frame_ + kFramesBetweenTaps;
@@ -90,6 +103,12 @@ void Bot::BeforeFrame() {
   // A dispatcher switched off by the click guard would swallow the tap.
   engine::EventSystem* events = engine::EventSystem::current();
   if (events == nullptr || !events->enabled()) return;
+  // A first start asks for the agreement: read it a moment, then accept.
+  if (engine::GameObject* accept = AgreementButton(); accept != nullptr) {
+    if (agreementSeenFrame_ < 0) agreementSeenFrame_ = frame_;
+    if (frame_ - agreementSeenFrame_ >= kFramesToLook) TapObject(*accept);
+    return;
+  }
   if (Guide()) return;
   if (Result()) return;
   if (ClosePopup()) return;

@@ -39,6 +39,10 @@ class Bot {
                                             std::string_view suffix = "");
   static bool IsTappable(const engine::GameObject& go);
   static glm::vec2 CentreOf(const engine::GameObject& go);
+  // The agreement's accept button when the agreement is up and takes a tap.
+  static engine::GameObject* AgreementButton();
+  // Taps the agreement's accept button if it is there; true when it tapped.
+  static bool AcceptAgreement();
 
  private:
   std::mt19937_64 random_;
@@ -63,6 +67,8 @@ class Bot {
   int recipeRest_ = 0;
   int browseLeft_ = 0;     // levels the bot may still step down looking for a needed ingredient
   bool onRecipe_ = false;  // this outing fights the recipe ladder
+
+  int64_t agreementSeenFrame_ = -1;  // when the agreement was first seen (it is read before accepting)
 
   bool TapObject(engine::GameObject& go);
   bool TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");

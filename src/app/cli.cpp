@@ -53,15 +53,25 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
       result.error = "cannot open the stored settings: " + game.settingsProblem();
     } else {
       std::unique_ptr<Bot> bot;
-      if (options.bot) {
-        bot = std::make_unique<Bot>(options.seed);
-        window.beforeFrame = [&bot] { bot->BeforeFrame(); };
-      }
+      if (options.bot) bot = std::make_unique<Bot>(options.seed);
       window.onOpen = [&](std::string& error) {
+        ApplyCutOuts(options.cutOuts);
         error = StartGame(game, options.assetsDir, options.fillBag);
         return error.empty();
       };
+      // The main scene may find its design data broken on its first frame: stop there.
+      window.beforeFrame = [&bot, &game] {
+        if (!StartupProblem().empty()) {
+          game.RequestQuit();
+          return;
+        }
+        if (bot) bot->BeforeFrame();
+      };
       result = frontend::RunWindow(game, window);
+      if (std::string problem = StartupProblem(); !problem.empty() && result.exitCode == 0) {
+        result.exitCode = 1;
+        result.error = std::move(problem);
+      }
     }
   }
   if (console) engine::Log::RemoveSink(console);
@@ -103,6 +113,13 @@ int Main(int argc, char** argv) {
   cli.add_flag("--bot", options.bot, "a player taps through the screens (headless or in the window)");
   cli.add_option("--log-max-bytes", options.logMaxBytes,
                  "cap of jiachu.log in bytes (default 4 MiB, 0: none); a full file moves to jiachu.1.log");
+  std::string cutOuts;
+  cli.add_option("--safe-area", cutOuts,
+                 "the screen's cut-outs in pixels, TOP,BOTTOM,LEFT,RIGHT (a phone's notch and rounded corners)")
+      ->check([](const std::string& text) {
+        std::array<int, 4> parsed{};
+        return ParseCutOuts(text, parsed) ? std::string() : std::string("expected TOP,BOTTOM,LEFT,RIGHT in pixels");
+      });
   CLI::App* validate =
       cli.add_subcommand("validate",
                          "check the balance data and every scene, prefab, animation, skeleton, material, "
@@ -126,6 +143,7 @@ int Main(int argc, char** argv) {
   if (exportCmd->parsed()) return RunExport(options.dataDir, recordFile, std::cout, std::cerr);
   if (importCmd->parsed()) return RunImport(options.dataDir, assetsDir, recordFile, std::cout, std::cerr);
   options.assetsDir = assetsDir;
+  if (!cutOuts.empty()) ParseCutOuts(cutOuts, options.cutOuts);
   if (!headless) {
     frontend::WindowOptions window;
     window.startedAt = startedAt;

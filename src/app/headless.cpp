@@ -10,14 +10,19 @@
 #include "config/cfg_manager.h"
 #include "core/game_manager.h"
 #include "core/game_services.h"
+#include "core/house_kit.h"
+#include "core/startup.h"
 #include "kitchen/enum_panel.h"
 #include "kitchen/kitchen_stats.h"
 #include "kitchen/main_click_panel.h"
 #include "meta/guide.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/parse_int.h"
+#include "platform/publisher_kit.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "ui/base_button.h"
 
 namespace app {
@@ -61,22 +66,70 @@ std::string KitchenState() {
 
 }  // namespace
 
+std::string FirstScene() {
+  const std::vector<std::string> scenes = engine::SceneManager::BuildScenes();
+  return scenes.empty() ? std::string("MainScene") : scenes.front();
+}
+
 std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir, int fillBag) {
-  if (!engine::SceneManager::LoadSceneNow("MainScene"))
-    return "cannot load the scene MainScene from " + assetsDir.string();
-  if (fillBag >= 0) FillBag(fillBag);
-  game.RunFrame();
-  GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
-  if (starter != nullptr && !starter->StartupError().empty())
-    return "the game cannot start: " + starter->StartupError();
-  // Without a game manager (the part that holds it broken, say) nobody checked the files; what the
-  // scene's build met is reason enough not to go on.
-  if (const auto& problems = engine::Resources::Cache().problems(); starter == nullptr && !problems.empty()) {
-    std::string error = "the game cannot start: packed files have problems:";
-    for (const std::string& problem : problems) error += "\n  " + problem;
-    return error;
+  engine::PublisherKit::Install(std::make_unique<HouseKit>());
+  // The bag is filled as the main scene arrives, before its first frame starts the game.
+  if (fillBag >= 0) {
+    auto token = std::make_shared<char>();
+    engine::SceneManager::sceneLoaded().Add(
+        engine::Callback<engine::SceneInfo>::Keyed(token.get(), [token, fillBag](engine::SceneInfo scene) {
+          if (scene.name == "MainScene") FillBag(fillBag);
+        }));
   }
-  return {};
+  const std::string first = FirstScene();
+  if (!engine::SceneManager::LoadSceneNow(first))
+    return "cannot load the scene " + first + " from " + assetsDir.string();
+  game.RunFrame();
+  return StartupProblem();
+}
+
+void ApplyCutOuts(const std::array<int, 4>& cutOuts) {
+  const auto [top, bottom, left, right] = cutOuts;
+  if (top == 0 && bottom == 0 && left == 0 && right == 0) return;
+  const int width = engine::Screen::width();
+  const int height = engine::Screen::height();
+  // Screen pixels count from the bottom-left corner, y up.
+  engine::Screen::SetSafeArea({static_cast<float>(left), static_cast<float>(bottom),
+                               static_cast<float>(std::max(width - left - right, 1)),
+                               static_cast<float>(std::max(height - top - bottom, 1))});
+}
+
+bool ParseCutOuts(const std::string& text, std::array<int, 4>& cutOuts) {
+  std::array<int, 4> parsed{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    const std::size_t comma = i + 1 < parsed.size() ? text.find(',', at) : text.size();
+    if (comma == std::string::npos) return false;
+    const auto value = engine::ParseInt<int>(std::string_view(text).substr(at, comma - at));
+    if (!value || *value < 0) return false;
+    parsed[i] = *value;
+    at = comma + 1;
+  }
+  cutOuts = parsed;
+  return true;
+}
+
+std::string StartupProblem() {
+  std::string error;
+  if (engine::SceneManager::GetActiveSceneInfo().name == "MainScene") {
+    GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
+    if (starter != nullptr) {
+      error = starter->StartupError();
+    } else if (const auto& problems = engine::Resources::Cache().problems(); !problems.empty()) {
+      // Without a game manager (the part that holds it broken, say) nobody checked the files; what
+      // the scene's build met is reason enough not to go on.
+      error = "packed files have problems:";
+      for (const std::string& problem : problems) error += "\n  " + problem;
+    }
+  } else if (LoadingFlow* flow = engine::GameObject::FindObjectOfType<LoadingFlow>()) {
+    error = flow->StartupError();
+  }
+  return error.empty() ? std::string() : "the game cannot start: " + error;
 }
 
 HeadlessResult RunHeadless(const HeadlessOptions& options) {
@@ -98,6 +151,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     engineOptions.seed = options.seed;
     engine::Engine game(std::move(engineOptions));
     RegisterComponents(game.registry());
+    ApplyCutOuts(options.cutOuts);
 
     if (!game.settingsProblem().empty()) {
       result.exitCode = 1;
@@ -105,24 +159,31 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     } else {
       const auto frames =
           std::max<int64_t>(static_cast<int64_t>(std::llround(options.seconds * options.framesPerSecond)), 0);
-      // The first frame starts the game; on broken design data it goes no further.
+      // The first frame opens the loading scene; on broken design data the main scene's first
+      // frame ends the run.
       if (frames > 0) {
         result.error = StartGame(game, options.assetsDir, options.fillBag);
-      } else if (!engine::SceneManager::LoadSceneNow("MainScene")) {
-        result.error = "cannot load the scene MainScene from " + options.assetsDir.string();
+      } else if (!engine::SceneManager::LoadSceneNow(FirstScene())) {
+        result.error = "cannot load the scene " + FirstScene() + " from " + options.assetsDir.string();
       }
       if (!result.error.empty()) result.exitCode = 1;
       std::unique_ptr<Bot> bot;
       if (options.bot) bot = std::make_unique<Bot>(options.seed);
       if (result.exitCode == 0) {
         const int64_t rest = frames - std::min<int64_t>(frames, 1);
-        if (bot) {
-          for (int64_t i = 0; i < rest; ++i) {
+        // Without the bot nobody would answer the agreement of a first start: the runner accepts it.
+        for (int64_t i = 0; i < rest; ++i) {
+          if (bot) {
             bot->BeforeFrame();
-            game.RunFrame();
+          } else {
+            Bot::AcceptAgreement();
           }
-        } else {
-          game.RunFrames(rest);
+          game.RunFrame();
+          if (std::string problem = StartupProblem(); !problem.empty()) {
+            result.error = std::move(problem);
+            result.exitCode = 1;
+            break;
+          }
         }
       }
 
@@ -162,6 +223,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         summary["kitchen_unpaid_gold"] = unpaid;
       }
       summary["tutorial"] = GuideCanvas::Progress();
+      summary["scene"] = engine::SceneManager::GetActiveSceneInfo().name;
       if (bot) {
         summary["upgrades"] = bot->stats().upgrades;
         summary["fights_won"] = bot->stats().fightsWon;

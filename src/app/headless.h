@@ -1,6 +1,7 @@
-// Headless play: the main scene on a manual clock, as fast as the machine allows.
+// Headless play: the game from its loading scene on a manual clock, as fast as the machine allows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,8 @@ struct HeadlessOptions {
   bool bot = false;  // a player taps through the screens (app/bot.h)
 
   std::uintmax_t logMaxBytes = 4u << 20;  // one log file's cap; the file before it is kept beside it
+  // The screen's cut-outs in pixels, as a phone reports them: top, bottom, left, right.
+  std::array<int, 4> cutOuts{};
 };
 
 struct HeadlessResult {
@@ -36,9 +39,24 @@ struct HeadlessResult {
 
 HeadlessResult RunHeadless(const HeadlessOptions& options);
 
-// Loads the main scene and plays its first frame, where the game starts up. Empty when the game
-// runs; otherwise why it cannot (a missing scene, broken design data), to show and exit on.
-// `fillBag` >= 0 puts that many of every designed ingredient in the bag before the game starts.
+// The scene a start opens on: the first of the build list ("Loading": the title with the loading
+// bar and, on a first start, the agreement), or "MainScene" for resources without a build list.
+std::string FirstScene();
+
+// Installs our publisher kit, loads the first scene and plays its first frame. Empty when the game
+// runs; otherwise why it cannot (a missing scene, broken design data found by the loading scene),
+// to show and exit on. `fillBag` >= 0 puts
+// that many of every designed ingredient in the bag as the main scene arrives.
 std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir, int fillBag = -1);
+
+// Gives the current screen a safe area that leaves out `cutOuts` (top, bottom, left, right, in
+// pixels of the current window size); all zeros leave the whole screen.
+void ApplyCutOuts(const std::array<int, 4>& cutOuts);
+// Reads "TOP,BOTTOM,LEFT,RIGHT" (four whole numbers of 0 or more); false on anything else.
+bool ParseCutOuts(const std::string& text, std::array<int, 4>& cutOuts);
+
+// Why the game cannot go on: the loading scene's or the main scene's start-up found broken design
+// data. Empty while all is well.
+std::string StartupProblem();
 
 }  // namespace app

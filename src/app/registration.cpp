@@ -5,6 +5,8 @@
 #include "core/game_manager.h"
 #include "core/health_recover.h"
 #include "core/input_manager.h"
+#include "core/safe_area.h"
+#include "core/startup.h"
 #include "fight/actor_parent.h"
 #include "fight/change_choose_item.h"
 #include "fight/change_over_panel.h"
@@ -54,6 +56,7 @@
 #include "ui/motion.h"
 #include "ui/player_info_panel.h"
 #include "ui/progress.h"
+#include "ui/scene_loading.h"
 #include "ui/show_item.h"
 #include "ui/spring_arm.h"
 #include "ui/tip_panel.h"
@@ -162,6 +165,15 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<GuideMask>("GuideMask");
   registry.Register<EventPenetrate>("EventPenetrate");
   registry.Register<EventPermeate>("EventPermeate");
+  // The loading scene and the moves between scenes; the safe-area fitters.
+  registry.Register<Loading>("Loading");
+  registry.Register<LoadScene>("LoadScene");
+  registry.Register<LoadingFlow>("LoadingFlow");
+  registry.Register<LoadPanel>("LoadPanel");
+  registry.Register<ChangeSceneButton>("ChangeSceneButton");
+  registry.Register<NewScene>("NewScene");
+  registry.Register<SafeArea>("SafeArea");
+  registry.Register<SafeAreaHelper>("SafeAreaHelper");
 }
 
 }  // namespace app

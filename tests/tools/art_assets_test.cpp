@@ -59,6 +59,7 @@ std::vector<Expected> GameSprites(const CfgManager& cfg) {
     if (entry.path().extension() == ".svg") all.push_back({"Image/Skill/" + entry.path().stem().string(), 128, 128});
   all.push_back({"UI/KitchenBackground", 720, 1280});
   all.push_back({"UI/FightBackground", 720, 1280});
+  all.push_back({"UI/TitleBackground", 720, 1280});
   return all;
 }
 
