@@ -132,10 +132,12 @@ TEST_F(RecordCli, BytesThatAreNotUtf8InTheStoredBagStopNeitherExportNorARun) {
   ASSERT_TRUE(record.is_object());
   EXPECT_EQ(record["PlayerFoodBag"], "1:2;\xef\xbf\xbd\xef\xbf\xbd;");
 
-  const RecordRun run = Run("--headless --seconds 2");
+  // Long enough to pass the loading scene (2.4 s) into the main scene's first frame.
+  const RecordRun run = Run("--headless --seconds 3");
   ASSERT_EQ(run.code, 0) << run.err;
   const auto summary = ordered_json::parse(run.out, nullptr, false);
   ASSERT_TRUE(summary.is_object()) << run.out;
+  EXPECT_EQ(summary["scene"], "MainScene");
   // The start-up check dropped the damaged piece before anything showed it.
   EXPECT_EQ(summary["bag"].get<std::string>().find("\xef\xbf\xbd"), std::string::npos) << summary["bag"];
 }
