@@ -50,7 +50,8 @@ function(cabbages summary out_var)
   set(${out_var} ${total} PARENT_SCOPE)
 endfunction()
 
-play(2 1 first --fill-bag 1000)
+# Three seconds: the run opens on the loading scene (2.4 s) before the kitchen.
+play(3 1 first --fill-bag 1000)
 cabbages("${first}" want)
 
 set(seed 2)
@@ -64,7 +65,7 @@ foreach(after 0.7 1.3 1.9)
     fail("the run to be killed after ${after} s ended by itself (${code})")
   endif()
   math(EXPR seed "${seed} + 1")
-  play(2 ${seed} again)
+  play(3 ${seed} again)
   message(STATUS "after a kill at ${after} s: ${again}")
   cabbages("${again}" have)
   if(NOT have EQUAL want)
