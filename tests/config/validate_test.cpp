@@ -124,7 +124,7 @@ TEST(Validate, EveryBrokenPackedFileIsNamedAndKeepsTheGameFromStarting) {
     EXPECT_THAT(out, HasSubstr("problem(s) in the packed files"));
 
     app::HeadlessOptions options;
-    options.seconds = 1;
+    options.seconds = 3;  // past the loading scene (2.4 s), into the main scene's first frame
     options.assetsDir = copy.path();
     options.dataDir = data.path();
     const app::HeadlessResult result = app::RunHeadless(options);
