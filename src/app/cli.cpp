@@ -37,6 +37,7 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
     engine::Log::AddSink(console);
   }
   frontend::WindowResult result;
+  SettingsWatch watch;
   {
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = options.assetsDir;
@@ -48,6 +49,7 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
     engineOptions.seed = options.seed;
     engine::Engine game(std::move(engineOptions));
     RegisterComponents(game.registry());
+    watch.Attach(game);
     if (!game.settingsProblem().empty()) {
       result.exitCode = 1;
       result.error = "cannot open the stored settings: " + game.settingsProblem();
@@ -75,7 +77,10 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
     }
   }
   if (console) engine::Log::RemoveSink(console);
-  if (result.exitCode != 0) {
+  std::vector<std::string> warnings;
+  watch.Finish(result.exitCode, warnings);
+  for (const std::string& warning : warnings) std::cerr << "jiachu: warning: " << warning << '\n';
+  if (result.exitCode != 0 && result.exitCode != kExitUnsaved) {
     std::cerr << "jiachu: " << result.error << '\n';
     return result.exitCode;
   }
@@ -83,7 +88,7 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
     std::cerr << "jiachu: " << result.frames << " frames, " << result.drawnFrames << " drawn (" << result.renderer
               << "), first frame after " << static_cast<int>(result.firstFrameSeconds * 1000) << " ms\n";
   if (!window.screenshot.empty()) std::cout << "wrote " << window.screenshot.string() << std::endl;
-  return 0;
+  return result.exitCode;
 }
 
 }  // namespace
@@ -135,6 +140,10 @@ int Main(int argc, char** argv) {
       cli.add_subcommand("import", "replace the player record of the data folder with the one in FILE");
   importCmd->add_option("FILE", recordFile, "an exported record")->required()->check(CLI::ExistingFile);
   importCmd->fallthrough();
+  cli.footer(
+      "Exit codes: 0 played, every change stored; 1 could not start (unusable stored settings, broken data); "
+      "2 a script that cannot be read; 3 played, but changes could not be stored (is the disk full?) and the "
+      "next start will not have them; 100 and up: a bad command line.");
   CLI11_PARSE(cli, argc, argv);
   engine::Log::FlushOnCrashSignals();
   if (validate->parsed()) return RunValidate(validateDir, std::cout, HeadlessOptions{}.generatedAssetsDir);
@@ -177,13 +186,15 @@ int Main(int argc, char** argv) {
     }
   }
   const HeadlessResult result = RunHeadless(options);
-  if (result.exitCode != 0) {
+  for (const std::string& warning : result.warnings) std::cerr << "jiachu: warning: " << warning << '\n';
+  if (result.exitCode != 0 && result.exitCode != kExitUnsaved) {
     std::cerr << "jiachu: " << result.error << '\n';
     return result.exitCode;
   }
-  // A damaged stored text may hold bytes that are not UTF-8: they are shown as U+FFFD.
+  // The summary still describes the run; the exit code says its end is not stored. A damaged
+  // stored text may hold bytes that are not UTF-8: they are shown as U+FFFD.
   std::cout << result.summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
-  return 0;
+  return result.exitCode;
 }
 
 }  // namespace app

@@ -132,8 +132,26 @@ std::string StartupProblem() {
   return error.empty() ? std::string() : "the game cannot start: " + error;
 }
 
+void SettingsWatch::Attach(engine::Engine& game) {
+  file_ = game.dataDir() / "settings.db";
+  movedAside_ = game.settingsMovedAside();
+  // Outlives the engine: the store's last try, in the engine's destructor, reports here too.
+  game.settings().AddUnsavedListener([this](std::size_t unsaved) { unsaved_ = unsaved; });
+}
+
+void SettingsWatch::Finish(int& exitCode, std::vector<std::string>& warnings) const {
+  if (!movedAside_.empty())
+    warnings.push_back("the stored settings were damaged; they are kept as " + movedAside_.string() +
+                       " and the game started afresh");
+  if (unsaved_ == 0) return;
+  warnings.push_back(std::to_string(unsaved_) + " change(s) could not be stored in " + file_.string() +
+                     " (is the disk full?): the next start goes back to the progress stored before");
+  if (exitCode == 0) exitCode = kExitUnsaved;
+}
+
 HeadlessResult RunHeadless(const HeadlessOptions& options) {
   HeadlessResult result;
+  SettingsWatch watch;
   std::shared_ptr<engine::ConsoleSink> console;
   if (options.verbose) {
     console = std::make_shared<engine::ConsoleSink>();
@@ -152,6 +170,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     engine::Engine game(std::move(engineOptions));
     RegisterComponents(game.registry());
     ApplyCutOuts(options.cutOuts);
+    watch.Attach(game);
 
     if (!game.settingsProblem().empty()) {
       result.exitCode = 1;
@@ -232,6 +251,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     }
     // The engine goes here: every OnDestroy runs and writes its timestamps.
   }
+  watch.Finish(result.exitCode, result.warnings);
   if (console) engine::Log::RemoveSink(console);
   return result;
 }

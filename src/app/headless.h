@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,13 +32,33 @@ struct HeadlessOptions {
   std::array<int, 4> cutOuts{};
 };
 
+// The run played, but some of its changes could not be stored (a full disk): the next start will
+// not have them. Distinct from 1 (the run could not start) and from a bad command line.
+inline constexpr int kExitUnsaved = 3;
+
 struct HeadlessResult {
   int exitCode = 0;
-  std::string error;               // why the run could not be played
-  nlohmann::ordered_json summary;  // one object describing the run
+  std::string error;                  // why the run could not be played
+  std::vector<std::string> warnings;  // what the player must be told though the run played
+  nlohmann::ordered_json summary;     // one object describing the run
 };
 
 HeadlessResult RunHeadless(const HeadlessOptions& options);
+
+// What a run tells the player on the console about its stored settings: a damaged file kept
+// aside at start, and changes still unsaved when the engine is gone. Attach right after the
+// engine is made; `Finish` after it is destroyed (its last try at storing happens there).
+class SettingsWatch {
+ public:
+  void Attach(engine::Engine& game);
+  // Adds the warnings to `result`; an unsaved change turns a clean exit into kExitUnsaved.
+  void Finish(int& exitCode, std::vector<std::string>& warnings) const;
+
+ private:
+  std::filesystem::path file_;
+  std::filesystem::path movedAside_;
+  std::size_t unsaved_ = 0;
+};
 
 // The scene a start opens on: the first of the build list ("Loading": the title with the loading
 // bar and, on a first start, the agreement), or "MainScene" for resources without a build list.

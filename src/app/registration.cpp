@@ -59,6 +59,7 @@
 #include "ui/scene_loading.h"
 #include "ui/show_item.h"
 #include "ui/spring_arm.h"
+#include "ui/store_notice.h"
 #include "ui/tip_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_particle_system.h"
@@ -87,6 +88,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   // Interface framework: panels, controls, pop-ups, extra controls, motion.
   registry.Register<BasePanel>("BasePanel");
   registry.Register<TipPanel>("TipPanel");
+  registry.Register<StoreNotice>("StoreNotice");
   registry.Register<PlayerInfoPanel>("PlayerInfoPanel");
   registry.Register<AwardPanel>("AwardPanel");
   registry.Register<UIManager>("UIManager");

@@ -19,10 +19,12 @@ namespace {
 Engine* g_engine = nullptr;
 uint64_t g_nextSerial = 1;
 
-std::unique_ptr<SettingsStore> OpenSettings(const std::filesystem::path& dataDir, std::string& problem) {
+std::unique_ptr<SettingsStore> OpenSettings(const std::filesystem::path& dataDir, TimePoint now, std::string& problem,
+                                            std::filesystem::path& movedAside) {
   if (dataDir.empty()) return std::make_unique<MemorySettings>();
-  auto store = std::make_unique<SqliteSettings>((dataDir / "settings.db").string());
+  auto store = std::make_unique<SqliteSettings>((dataDir / "settings.db").string(), now);
   if (!store->Ok()) problem = store->Error();
+  if (!store->MovedAside().empty()) movedAside = store->MovedAside();
   return store;
 }
 
@@ -36,6 +38,9 @@ std::filesystem::path AbsoluteFolder(const std::filesystem::path& folder) {
   if (!out.has_filename() && out.has_relative_path()) out = out.parent_path();
   return out;
 }
+
+// How often changes the file refused are tried again, in seconds of real time.
+constexpr double kSettingsRetrySeconds = 1.0;
 
 }  // namespace
 
@@ -71,13 +76,17 @@ Engine::Engine(EngineOptions options)
   }
   previousLogFolder_ = Log::DataFolder();
   Log::SetDataFolder(dataDir_.string());
-  settings_ = options.settings ? std::move(options.settings) : OpenSettings(dataDir_, settingsProblem_);
+  settings_ = options.settings ? std::move(options.settings)
+                               : OpenSettings(dataDir_, timeSource_->Now(), settingsProblem_, settingsMovedAside_);
   if (!settingsProblem_.empty()) Log::Error(settingsProblem_);
 }
 
 Engine::~Engine() {
   // Objects go first, while every service their OnDestroy may use still stands.
   world_->DestroyEverything();
+  // The store goes next, while the log file still listens: its last try of what the file
+  // refused, and the line for anything lost.
+  settings_.reset();
   World::Install(previousWorld_);
   SequenceScheduler::Install(previousScheduler_);
   if (logFile_) Log::RemoveSink(logFile_);
@@ -128,6 +137,11 @@ void Engine::RunFrame() {
   sequences_->frame = time_.frameCount;
   sequences_->gameTime = time_.time;
   sequences_->realTime = time_.unscaledTime;
+  // A count read per frame; the retry itself only while something waits.
+  if (settings_->Unsaved() > 0 && time_.unscaledTime >= settingsRetryAt_) {
+    settings_->SaveUnsaved();
+    settingsRetryAt_ = time_.unscaledTime + kSettingsRetrySeconds;
+  }
 
   world_->BeginFrame();
   world_->RunStarts();

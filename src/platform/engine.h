@@ -113,6 +113,8 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   // Where the settings came from, or why they could not be opened (empty when fine).
   const std::string& settingsProblem() const { return settingsProblem_; }
+  // A damaged settings file found at start, kept under this name; a new empty one took its place.
+  const std::filesystem::path& settingsMovedAside() const { return settingsMovedAside_; }
 
  private:
   Engine* previous_;
@@ -120,6 +122,8 @@ class Engine {
   World* previousWorld_;
   std::filesystem::path dataDir_;
   std::string settingsProblem_;
+  std::filesystem::path settingsMovedAside_;
+  double settingsRetryAt_ = 0;
   std::shared_ptr<FileSink> logFile_;
   std::string previousLogFolder_;
   std::unique_ptr<SettingsStore> settings_;

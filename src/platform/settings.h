@@ -1,15 +1,23 @@
 // Stored settings: a persistent key-value store of integers and strings. A key holds one kind
 // at a time; reading it as the other kind answers "absent". Every write is committed before the
-// call returns, so a crash or a kill of the process loses nothing.
+// call returns, so a crash or a kill of the process loses nothing. A write the file refuses (a
+// full disk) stays in memory, is counted as unsaved and is tried again until it is stored.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
+
+#include "platform/clock.h"
 
 // SQLite's connection type, declared here at global scope so `db_` below names it rather than a
 // new engine::sqlite3.
@@ -32,6 +40,15 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // Changes the game shows that the backing store does not hold yet (0 when everything is
+  // stored). Cheap: a frame may ask every time.
+  std::size_t Unsaved() const { return unsaved_; }
+  // Tries the unsaved changes again; true when nothing is left unsaved.
+  virtual bool SaveUnsaved() { return unsaved_ == 0; }
+  // Told the new count each time it changes. The id removes the listener.
+  int AddUnsavedListener(std::function<void(std::size_t unsaved)> listener);
+  void RemoveUnsavedListener(int id);
+
  protected:
   using Value = std::variant<int32_t, std::string>;
   // Reads are served from memory; only the writes reach the backing store.
@@ -40,6 +57,21 @@ class SettingsStore {
   virtual void Persist(const std::string& key, const Value& value) = 0;
   virtual void Erase(const std::string& key) = 0;
   virtual void EraseAll() = 0;
+  // Whether the key's change in memory has yet to reach the backing store.
+  virtual bool Waiting(const std::string&) const { return false; }
+
+  void SetUnsaved(std::size_t count);
+
+ private:
+  void Set(std::string_view key, Value value);
+
+  std::size_t unsaved_ = 0;
+  struct Listener {
+    int id;
+    std::shared_ptr<std::function<void(std::size_t)>> call;  // shared: a listener may remove itself
+  };
+  std::vector<Listener> listeners_;
+  int nextListenerId_ = 1;
 };
 
 // For tests and throwaway runs: nothing touches the disk.
@@ -53,9 +85,13 @@ class MemorySettings final : public SettingsStore {
 // Backed by an SQLite database file ("settings.db" in the data folder).
 class SqliteSettings final : public SettingsStore {
  public:
-  // Opens (creating if needed) the database. On failure `Ok()` is false and `Error()` says why;
-  // the store then keeps values in memory only.
-  explicit SqliteSettings(const std::string& path);
+  // Opens (creating if needed) the database and checks it. A damaged file is closed, moved aside
+  // with its -wal and -shm as "<path>.damaged-YYYYMMDD-HHMMSS" (`openedAt` in local time) and a
+  // new empty one takes its place; `MovedAside()` names the kept file. On failure, a damaged
+  // file that cannot be moved included, `Ok()` is false and `Error()` says why; the store then
+  // keeps values in memory only.
+  explicit SqliteSettings(const std::string& path, TimePoint openedAt = std::chrono::system_clock::now());
+  // The last try of what is unsaved.
   ~SqliteSettings() override;
   SqliteSettings(const SqliteSettings&) = delete;
   SqliteSettings& operator=(const SqliteSettings&) = delete;
@@ -63,21 +99,48 @@ class SqliteSettings final : public SettingsStore {
   bool Ok() const { return db_ != nullptr; }
   const std::string& Error() const { return error_; }
   const std::string& Path() const { return path_; }
+  // Where a damaged file found at open was put (empty when none was).
+  const std::string& MovedAside() const { return movedAside_; }
+  // The keys whose latest change is not stored, in key order ("*" for a delete-all).
+  std::vector<std::string> UnsavedKeys() const;
+
+  bool SaveUnsaved() override;
 
  protected:
   void Persist(const std::string& key, const Value& value) override;
   void Erase(const std::string& key) override;
   void EraseAll() override;
+  bool Waiting(const std::string& key) const override;
 
  private:
   struct Statements;
+  enum class OpenResult { Ok, Damaged, Failed };
   std::string path_;
   std::string error_;
+  std::string movedAside_;
   struct sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> statements_;
+  // Keys whose latest change the file refused; memory holds the value to store (or its absence).
+  std::set<std::string> pending_;
+  bool pendingClear_ = false;  // a delete-all the file refused: the file is rebuilt from memory
+  std::string lastMessage_;    // SQLite's word on the last refused write
 
+  OpenResult Open(std::string& damage);
+  OpenResult Check(std::string& damage);
+  OpenResult LoadAll(std::string& damage);
+  void Close();
+  // Empty when the file and its log are aside; else why not.
+  std::string MoveAside(TimePoint openedAt);
   void Fail(const std::string& what);
-  void LoadAll();
+  // One key's latest change from memory into the file; the SQLite result code.
+  int Write(const std::string& key);
+  int Rebuild();
+  // Makes room after a full disk: the log folded into the database and cut back to nothing.
+  void Checkpoint();
+  // A key's change made in memory, on its way to the file.
+  void Changed(const std::string& key);
+  void RetryPending();
+  void CountPending();
 };
 
 }  // namespace engine

@@ -91,15 +91,22 @@ engine::GameObject* Panel::ShowPanel(engine::RectTransform* parent, PanelType pa
   return ShowPanel(parent, PrefabPath::GetPanelPath(panelType), 0, glm::vec3(1.0f));
 }
 
-TipPanel* Panel::ShowTip(const std::string& tip) {
+TipPanel* Panel::ShowTip(const std::string& tip) { return ShowTipPanel(tipPanelPath, tip, 1.0f); }
+
+TipPanel* Panel::ShowNotice(const std::string& text, float seconds) {
+  return ShowTipPanel(noticePanelPath, text, seconds);
+}
+
+TipPanel* Panel::ShowTipPanel(std::string_view path, const std::string& tip, float seconds) {
   engine::RectTransform* canvas = CanvasOrWarn(CanvasLayers::OverCanvas(), "OverCanvas");
-  engine::RectTransform* rect = Show(canvas, std::string(tipPanelPath));
+  engine::RectTransform* rect = Show(canvas, std::string(path));
   if (rect == nullptr) return nullptr;
   TipPanel* panel = rect->gameObject().GetComponent<TipPanel>();
   if (panel == nullptr) {
     engine::Log::Error(rect->gameObject().name() + " has no TipPanel");
     return nullptr;
   }
+  panel->standSeconds = seconds;
   panel->Init();
   panel->SetTips(tip);
   return panel;

@@ -21,6 +21,7 @@ class Panel {
   enum class AwardType : int32_t { Gold = 0, Hp = 1, multiplicine = 2, Exp = 3, None = 4 };
 
   static constexpr std::string_view tipPanelPath = "Prefab/UI/TipPanel";
+  static constexpr std::string_view noticePanelPath = "Prefab/UI/NoticePanel";
   static constexpr std::string_view awardPanelPath = "Prefab/UI/AwardPanel";
   // The size the award window is shown at: it pops in to one and a half times its own size.
   static constexpr float kAwardScale = 1.5f;
@@ -35,6 +36,9 @@ class Panel {
   static engine::GameObject* ShowPanel(engine::RectTransform* parent, PanelType panelType);
   // The floating tip on the top layer; absent when its resource is missing.
   static TipPanel* ShowTip(const std::string& tip);
+  // A longer text on the larger board of the top layer, standing `seconds` (below zero: until
+  // closed) before it leaves as a tip does; absent when its resource is missing.
+  static TipPanel* ShowNotice(const std::string& text, float seconds);
   // The award window on the pop-up layer, showing one award (with the pop-in) or two.
   static engine::GameObject* ShowAward(AwardType award, int32_t num);
   static engine::GameObject* ShowAward(AwardType award, int32_t num, AwardType award2, int32_t num2);
@@ -46,6 +50,7 @@ class Panel {
   // Takes the object from the pool and places it, without animation.
   static engine::RectTransform* Show(engine::RectTransform* parent, const std::string& path);
   static void ReturnToPool(engine::GameObject* go);
+  static TipPanel* ShowTipPanel(std::string_view path, const std::string& text, float seconds);
 };
 
 std::string EnumName(Panel::AwardType type);

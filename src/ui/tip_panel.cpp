@@ -12,14 +12,20 @@ void TipPanel::Init() {
   BasePanel::Init();
   if (auto* group = GetComponentInChildren<engine::CanvasGroup>()) group->alpha(1);
   if (engine::GameObject* first = gameObject().GetChild(0)) Extension::ResetTransform(first->transform());
+  leaving_ = false;
+  if (standSeconds < 0) return;
   // On the delay holder: the wait must not depend on anything the tip does meanwhile.
   engine::Ref<TipPanel> self(this);
-  Marrowfield::DelayAction::Instance()->StartDelayFunc(1.0f, [self] {
+  Marrowfield::DelayAction::Instance()->StartDelayFunc(standSeconds, [self] {
     if (TipPanel* tip = self.Get()) tip->Leave();
   });
 }
 
+void TipPanel::Close() { Leave(); }
+
 void TipPanel::Leave() {
+  if (leaving_) return;
+  leaving_ = true;
   if (engine::GameObject* first = gameObject().GetChild(0)) {
     engine::Ref<TipPanel> self(this);
     engine::DOLocalMoveY(first->transform(), 500.0f, 1.0f).OnComplete([self] {

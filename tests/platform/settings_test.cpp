@@ -1,10 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +23,8 @@
 
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "support/full_disk_vfs.h"
+#include "support/test_engine.h"
 
 namespace platform_test {
 namespace {
@@ -29,6 +34,7 @@ using engine::LogLevel;
 using engine::MemorySettings;
 using engine::SettingsStore;
 using engine::SqliteSettings;
+using testing_support::FullDiskVfs;
 
 // A fresh folder under /tmp, removed with its contents at the end.
 class TempDir {
@@ -272,12 +278,6 @@ struct UnusableCase {
 const UnusableCase kUnusableCases[] = {
     {"FolderDoesNotExist", [](const std::string& dir) { return dir + "/missing/settings.db"; }},
     {"PathIsAFolder", [](const std::string& dir) { return dir; }},
-    {"FileIsNoDatabase",
-     [](const std::string& dir) {
-       const std::string path = dir + "/settings.db";
-       std::ofstream(path, std::ios::binary) << std::string(8192, 'x');
-       return path;
-     }},
 };
 
 void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
@@ -384,6 +384,347 @@ TEST_P(SettingsKillTest, WritesSurviveSigkillRightAfterTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsKillTest, ::testing::ValuesIn(kWriteCases),
                          [](const auto& test) { return WriteCaseName(test.param); });
+
+// ---- a full disk ----------------------------------------------------------------------------
+
+// What a listener of the unsaved count heard, in order.
+struct UnsavedCounts {
+  std::vector<std::size_t> heard;
+  void Attach(SettingsStore& store) {
+    store.AddUnsavedListener([this](std::size_t n) { heard.push_back(n); });
+  }
+};
+
+class SettingsFullDiskTest : public ::testing::Test {
+ protected:
+  FullDiskVfs disk_;
+  TempDir dir_;
+  std::string path_ = dir_.path() + "/settings.db";
+};
+
+// A write the disk refuses stays shown, counted and listed, and the file keeps what it had; the
+// first write after room returns stores it too, whatever key that write is for.
+TEST_F(SettingsFullDiskTest, ARefusedChangeIsKeptAndGoesWithTheNextWriteOnceThereIsRoom) {
+  auto store = std::make_unique<SqliteSettings>(path_);
+  ASSERT_TRUE(store->Ok()) << store->Error();
+  UnsavedCounts counts;
+  counts.Attach(*store);
+  store->SetInt("PlayerLevel", 8);
+  store->SetInt("gone", 1);
+  EXPECT_EQ(store->Unsaved(), 0u);
+
+  disk_.Fill();
+  LogCapture log;
+  store->SetInt("PlayerLevel", 8);  // what the file holds: nothing to write, nothing waits
+  EXPECT_EQ(store->Unsaved(), 0u);
+  store->SetInt("PlayerLevel", 9);
+  store->SetInt("PlayerLevel", 10);  // the same key again: one change waiting, said once
+  store->SetInt("PlayerLevel", 10);
+  store->DeleteKey("gone");
+  store->SetString("PlayerFoodBag", "1_3|2_5");
+  EXPECT_GT(disk_.Refused(), 0);
+  EXPECT_EQ(store->Unsaved(), 3u);
+  EXPECT_EQ(store->UnsavedKeys(), (std::vector<std::string>{"PlayerFoodBag", "PlayerLevel", "gone"}));
+  EXPECT_EQ(log.Lines(LogLevel::Error),
+            (std::vector<std::string>{"cannot store \"PlayerLevel\" in " + path_ + ": database or disk is full",
+                                      "cannot delete \"gone\" from " + path_ + ": database or disk is full",
+                                      "cannot store \"PlayerFoodBag\" in " + path_ + ": database or disk is full"}));
+  ExpectState(*store, {{"PlayerLevel", 10}, {"gone", Absent{}}, {"PlayerFoodBag", std::string("1_3|2_5")}});
+  {
+    SCOPED_TRACE("the file meanwhile");
+    SqliteSettings other(path_);
+    ExpectState(other, {{"PlayerLevel", 8}, {"gone", 1}, {"PlayerFoodBag", Absent{}}});
+  }
+  EXPECT_FALSE(store->SaveUnsaved());
+
+  disk_.Free();
+  store->SetInt("other", 1);
+  EXPECT_EQ(store->Unsaved(), 0u);
+  EXPECT_EQ(counts.heard, (std::vector<std::size_t>{1, 2, 3, 0}));
+  EXPECT_EQ(log.Lines(LogLevel::Info),
+            std::vector<std::string>{"settings: every change is stored in " + path_ + " again"});
+  store.reset();
+  SqliteSettings reopened(path_);
+  ExpectState(reopened,
+              {{"PlayerLevel", 10}, {"gone", Absent{}}, {"PlayerFoodBag", std::string("1_3|2_5")}, {"other", 1}});
+}
+
+// The engine tries the refused changes again about once a second, with no write of the game's
+// to carry them.
+TEST_F(SettingsFullDiskTest, TheEngineRetriesWithoutAnotherWrite) {
+  testing_support::EngineSetup setup;
+  setup.persistentSettings = true;
+  setup.registerGameComponents = false;
+  testing_support::TestEngine t(setup);
+  UnsavedCounts counts;
+  counts.Attach(t->settings());
+  disk_.Fill();
+  engine::Settings::SetInt("PlayerLevel", 9);
+  t->RunFor(3.0);
+  EXPECT_EQ(t->settings().Unsaved(), 1u);
+  disk_.Free();
+  t->RunFor(1.05);
+  EXPECT_EQ(t->settings().Unsaved(), 0u);
+  EXPECT_EQ(counts.heard, (std::vector<std::size_t>{1, 0}));
+  SqliteSettings file((t.dataDir() / "settings.db").string());
+  ExpectState(file, {{"PlayerLevel", 9}});
+}
+
+// Every table case played while the disk is full, then stored by the retry alone (the engine's
+// once a second) or by the store's close: the file ends as memory does, deletes and delete-alls
+// included.
+enum class Recovery { Retry, Close };
+
+class SettingsFullDiskCaseTest : public ::testing::TestWithParam<std::tuple<Recovery, WriteCase>> {
+ protected:
+  FullDiskVfs disk_;
+  TempDir dir_;
+  std::string path_ = dir_.path() + "/settings.db";
+};
+
+TEST_P(SettingsFullDiskCaseTest, TheFileEndsAsMemoryOnceThereIsRoom) {
+  const auto& [recovery, c] = GetParam();
+  auto store = std::make_unique<SqliteSettings>(path_);
+  ASSERT_TRUE(store->Ok()) << store->Error();
+  // Something stored before, for the deletes to take away.
+  for (const char* key : {"a", "b", "k", "n", "x"}) store->SetInt(key, 100);
+  disk_.Fill();
+  c.act(*store);
+  ExpectState(*store, c.after);
+  EXPECT_GT(store->Unsaved(), 0u);
+  disk_.Free();
+  if (recovery == Recovery::Retry) {
+    EXPECT_TRUE(store->SaveUnsaved());
+    EXPECT_EQ(store->Unsaved(), 0u);
+  }
+  store.reset();
+  SqliteSettings reopened(path_);
+  ASSERT_TRUE(reopened.Ok()) << reopened.Error();
+  ExpectState(reopened, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFullDiskCaseTest,
+                         ::testing::Combine(::testing::Values(Recovery::Retry, Recovery::Close),
+                                            ::testing::ValuesIn(kWriteCases)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param) == Recovery::Retry ? "Retry_" : "Close_") +
+                                  WriteCaseName(std::get<1>(test.param));
+                         });
+
+// Closed while the disk is still full: nothing claims the change was kept.
+TEST_F(SettingsFullDiskTest, ClosingOnAFullDiskSaysWhatIsLost) {
+  auto store = std::make_unique<SqliteSettings>(path_);
+  store->SetInt("PlayerGold", 5);
+  disk_.Fill();
+  store->SetInt("PlayerGold", 6);
+  store->SetString("PlayerSkillStr", "1|2");
+  UnsavedCounts counts;
+  counts.Attach(*store);
+  LogCapture log;
+  store.reset();
+  EXPECT_EQ(log.Lines(LogLevel::Error),
+            std::vector<std::string>{"settings: 2 change(s) could not be stored in " + path_ +
+                                     " and are lost: \"PlayerGold\", \"PlayerSkillStr\""});
+  EXPECT_TRUE(counts.heard.empty());  // still two
+  disk_.Free();
+  SqliteSettings reopened(path_);
+  ExpectState(reopened, {{"PlayerGold", 5}, {"PlayerSkillStr", Absent{}}});
+}
+
+// A disk with room for a played file but not for a log that grows by every write: the log is
+// folded back and cut down when the disk fills, so a long run of writes all get stored.
+TEST_F(SettingsFullDiskTest, ASmallDiskHoldsAStoreThatFits) {
+  const std::string bag(900, '7');
+  auto store = std::make_unique<SqliteSettings>(path_);
+  for (int i = 0; i < 12; ++i) store->SetString("key" + std::to_string(i), bag);
+  // Closed once, as a played file is: its pages are in the database, not in the log.
+  store.reset();
+  store = std::make_unique<SqliteSettings>(path_);
+  ASSERT_TRUE(store->Ok()) << store->Error();
+  disk_.SetRoom(96 * 1024);
+  // Values of one length, as the game's numbers and bag texts mostly are: the pages are rewritten
+  // in place, and the database needs no room of its own to take the log back.
+  for (int i = 0; i < 600; ++i) store->SetString("key" + std::to_string(i % 12), bag + std::to_string(1000 + i));
+  EXPECT_GT(disk_.Refused(), 0);  // the disk did fill
+  EXPECT_EQ(store->Unsaved(), 0u);
+  store.reset();
+  SqliteSettings reopened(path_);
+  ExpectState(reopened, {{"key0", bag + "1588"}, {"key11", bag + "1599"}});
+}
+
+// ---- a damaged file -------------------------------------------------------------------------
+
+// A played file: the game's keys, with bag texts long enough to spread it over several pages.
+void WritePlayedFile(const std::string& path) {
+  SqliteSettings store(path);
+  ASSERT_TRUE(store.Ok()) << store.Error();
+  for (int i = 0; i < 40; ++i) store.SetString("PlayerFoodBag" + std::to_string(i), std::string(300, 'a' + i % 26));
+  store.SetInt("PlayerLevel", 9);
+  store.SetInt("PlayerGold", 12345);
+}
+
+void Truncate(const std::string& path, std::uintmax_t size) { std::filesystem::resize_file(path, size); }
+
+void Sql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::string& path)> damage;
+  const char* reason;  // part of the logged line
+};
+
+const DamageCase kDamageCases[] = {
+    {"TruncatedTo5000Bytes",
+     [](const std::string& p) {
+       WritePlayedFile(p);
+       Truncate(p, 5000);
+     },
+     ""},
+    {"TruncatedToHalf",
+     [](const std::string& p) {
+       WritePlayedFile(p);
+       Truncate(p, std::filesystem::file_size(p) / 2);
+     },
+     ""},
+    {"TruncatedToThePageBoundary",
+     [](const std::string& p) {
+       WritePlayedFile(p);
+       Truncate(p, 8192);
+     },
+     ""},
+    {"GarbageBytes", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(8192, 'x'); },
+     "file is not a database"},
+    {"PagesOverwritten",
+     [](const std::string& p) {
+       WritePlayedFile(p);
+       std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+       f.seekp(4096 + 8);
+       f << std::string(6000, '\x5a');
+     },
+     ""},
+    // Rows a sound file of ours cannot hold: the checks of the pages pass them, the load does not.
+    {"ARowWithoutAKey",
+     [](const std::string& p) {
+       Sql(p,
+           "CREATE TABLE settings(key TEXT, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT);"
+           "INSERT INTO settings VALUES('PlayerLevel', 0, 9, NULL), (NULL, 0, 1, NULL);");
+     },
+     "a row without a key"},
+    {"ARowOfAnotherKind",
+     [](const std::string& p) {
+       WritePlayedFile(p);
+       Sql(p, "UPDATE settings SET kind = 7 WHERE key = 'PlayerLevel'");
+     },
+     "the row \"PlayerLevel\" has no kind of ours"},
+    {"ATextRowWithoutText",
+     [](const std::string& p) {
+       WritePlayedFile(p);
+       Sql(p, "UPDATE settings SET text_value = NULL WHERE key = 'PlayerFoodBag3'");
+     },
+     "the row \"PlayerFoodBag3\" has no value of its kind"},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFileFixture : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string path_ = dir_.path() + "/settings.db";
+  // 26 December 2026, 03:15:00 local time.
+  engine::TimePoint openedAt_ = [] {
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 26;
+    tm.tm_hour = 3;
+    tm.tm_min = 15;
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  }();
+};
+
+class DamagedFileTest : public DamagedFileFixture, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsKeptAsideUntouchedAndANewFileStartsEmpty) {
+  GetParam().damage(path_);
+  const std::string damaged = ReadFile(path_);
+  const std::string aside = path_ + ".damaged-20261226-031500";
+
+  LogCapture log;
+  auto store = std::make_unique<SqliteSettings>(path_, openedAt_);
+  ASSERT_TRUE(store->Ok()) << store->Error();
+  EXPECT_EQ(store->MovedAside(), aside);
+  EXPECT_EQ(ReadFile(aside), damaged);
+  const auto errors = log.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], ::testing::StartsWith("the settings database " + path_ + " is damaged ("));
+  EXPECT_THAT(errors[0], ::testing::HasSubstr(GetParam().reason));
+  EXPECT_THAT(errors[0], ::testing::EndsWith("; it is kept as " + aside + " and a new one starts empty"));
+
+  // Nothing of the damaged file reaches the game, and the new one works as any other.
+  ExpectState(*store, {{"PlayerLevel", Absent{}}, {"PlayerGold", Absent{}}, {"PlayerFoodBag3", Absent{}}});
+  store->SetInt("PlayerLevel", 1);
+  store.reset();
+  EXPECT_EQ(ReadFile(aside), damaged);
+  LogCapture again;
+  SqliteSettings reopened(path_, openedAt_);
+  ASSERT_TRUE(reopened.Ok()) << reopened.Error();
+  EXPECT_EQ(reopened.MovedAside(), "");
+  EXPECT_TRUE(again.Entries().empty());
+  ExpectState(reopened, {{"PlayerLevel", 1}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The log of a file killed mid-run goes with it (replayed into the new file it would bring the
+// old pages back), and a second damage in the same second does not overwrite the first.
+TEST_F(DamagedFileFixture, TheLogGoesAlongAndEarlierCopiesStay) {
+  std::filesystem::path live = dir_.path() + "/live";
+  std::filesystem::create_directory(live);
+  const std::string livePath = (live / "settings.db").string();
+  {
+    WritePlayedFile(livePath);
+    SqliteSettings open(livePath);
+    open.SetInt("PlayerLevel", 10);
+    // A copy while it runs, as a kill would leave it: the last writes in the log only.
+    for (const char* suffix : {"", "-wal"}) std::filesystem::copy_file(livePath + suffix, path_ + suffix);
+  }
+  ASSERT_TRUE(std::filesystem::exists(path_ + "-wal"));
+  Truncate(path_, 5000);
+  const std::string log = ReadFile(path_ + "-wal");
+  std::ofstream(path_ + ".damaged-20261226-031500", std::ios::binary) << "an earlier one";
+
+  SqliteSettings store(path_, openedAt_);
+  ASSERT_TRUE(store.Ok()) << store.Error();
+  const std::string aside = path_ + ".damaged-20261226-031500-2";
+  EXPECT_EQ(store.MovedAside(), aside);
+  EXPECT_EQ(ReadFile(aside + "-wal"), log);
+  EXPECT_EQ(ReadFile(path_ + ".damaged-20261226-031500"), "an earlier one");
+  ExpectState(store, {{"PlayerLevel", Absent{}}});
+}
+
+// When the file cannot be moved aside (here its new name would be too long for the file system),
+// the game does not start afresh on top of it: memory only, and the file as it was.
+TEST_F(DamagedFileFixture, ADamagedFileThatCannotMoveIsLeftAsItIsAndTheStoreKeepsToMemory) {
+  const std::string path = dir_.path() + "/" + std::string(240, 's') + ".db";
+  std::ofstream(path, std::ios::binary) << std::string(8192, 'x');
+  const std::string before = ReadFile(path);
+  SqliteSettings store(path, openedAt_);
+  EXPECT_FALSE(store.Ok());
+  EXPECT_THAT(store.Error(), ::testing::StartsWith("the settings database " + path + " is damaged ("));
+  EXPECT_THAT(store.Error(), ::testing::HasSubstr("and cannot be moved aside: cannot rename it to"));
+  EXPECT_EQ(store.MovedAside(), "");
+  store.SetInt("PlayerLevel", 2);
+  ExpectState(store, {{"PlayerLevel", 2}});
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator()), 1);
+}
 
 }  // namespace
 }  // namespace platform_test

@@ -6,7 +6,9 @@
 
 namespace testing_support {
 
-MainScene::MainScene(const std::function<void()>& before) : t(ShippedSetup()) {
+MainScene::MainScene(const std::function<void()>& before) : MainScene(ShippedSetup(), before) {}
+
+MainScene::MainScene(EngineSetup setup, const std::function<void()>& before) : t(std::move(setup)) {
   // A returning player: a new one's tutorial lays its overlay over every tap the scene tests make.
   // The tutorial's own tests make the player new again in `before`.
   engine::Settings::SetInt("IsNewPlayer", 0);

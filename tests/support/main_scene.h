@@ -18,6 +18,8 @@ class MainScene {
  public:
   // `before` runs on the fresh engine (its stored settings) before the scene loads.
   explicit MainScene(const std::function<void()>& before = {});
+  // On a set-up of the test's own (persistent settings, a stored file to start from).
+  explicit MainScene(EngineSetup setup, const std::function<void()>& before = {});
 
   // Success when the scene loaded and the start-up stopped at nothing; else why not.
   ::testing::AssertionResult Started() const;

@@ -51,6 +51,7 @@ TestEngine::TestEngine(EngineSetup setup) {
   clock_ = clock.get();
   options.timeSource = std::move(clock);
   options.logToFile = false;
+  if (setup.prepareData) setup.prepareData(data_.path());
   engine_ = std::make_unique<engine::Engine>(std::move(options));
   if (setup.registerGameComponents) app::RegisterComponents(engine_->registry());
   // A process-wide flag: each test starts with input available, as the game does.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ struct EngineSetup {
   bool persistentSettings = false;     // SQLite in a temp data folder rather than memory
   bool registerGameComponents = true;  // the game's component types in the registry
   engine::TimePoint now = engine::LocalClock::FromLocal(2026, 12, 22, 12, 0, 0);
+  // Runs on the data folder before the engine opens it (a stored file to start from).
+  std::function<void(const std::filesystem::path& dataDir)> prepareData;
 };
 
 // A set-up on the shipped assets: the real scenes, prefabs, tables and pictures.
