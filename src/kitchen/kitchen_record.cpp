@@ -173,7 +173,7 @@ std::optional<KitchenRecord> KitchenRecord::Decode(std::string_view text, std::s
         Fail(why, "two dish lines");
         return std::nullopt;
       }
-      record.dish.emplace();
+      record.dish = KitchenRecord::Dish{};
       ok = ReadDish(f, *record.dish, why);
     } else if (f[0] == "cook") {
       std::array<int32_t, 3> v{};
@@ -192,7 +192,7 @@ std::optional<KitchenRecord> KitchenRecord::Decode(std::string_view text, std::s
         Fail(why, "two pending lines");
         return std::nullopt;
       }
-      record.pending.emplace();
+      record.pending = KitchenRecord::Pending{};
       ok = ReadPending(f, *record.pending, why);
     } else {
       Fail(why, "unknown line");
