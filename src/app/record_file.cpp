@@ -4,6 +4,7 @@
 #include "config/cfg_manager.h"
 #include "core/player_manager.h"
 #include "core/record_limits.h"
+#include "kitchen/kitchen_record.h"
 #include "platform/engine.h"
 
 namespace app {
@@ -66,6 +67,9 @@ int RunImport(const std::filesystem::path& dataDir, const std::filesystem::path&
     err << "jiachu: cannot import " << file.string() << ": " << error << "; nothing was changed\n";
     return 1;
   }
+  // What the kitchen held belongs to the record that was replaced: its pieces must not come back
+  // into the imported bag.
+  engine::Settings::DeleteKey(KitchenRecord::Key);
   out << "imported the player record from " << file.string() << '\n';
   return 0;
 }

@@ -66,6 +66,14 @@ class RecordCli : public ::testing::Test {
     engine::Settings::SetString(key, value);
   }
 
+  bool Stored(const std::string& key) const {
+    engine::EngineOptions options;
+    options.dataDir = data();
+    options.logToFile = false;
+    engine::Engine store(std::move(options));
+    return engine::Settings::HasKey(key);
+  }
+
   TempDir dir;
 };
 
@@ -84,8 +92,11 @@ TEST_F(RecordCli, ExportsAndImportsARecordAndRefusesABadOneWhole) {
   record["PlayerGold"] = "500";
   record["PlayerLevel"] = "3";
   std::ofstream(File("good.json")) << record.dump(2);
+  // The kitchen of the record being replaced holds pieces of its bag: they must not come back.
+  StoreText("KitchenInFlight", "left by the replaced record");
   run = Run("import '" + File("good.json").string() + "'");
   ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_FALSE(Stored("KitchenInFlight"));
   EXPECT_THAT(run.out, ::testing::HasSubstr("imported the player record"));
   const ordered_json imported = Exported("after.json");
   EXPECT_EQ(imported["PlayerGold"], "500");
