@@ -8,11 +8,13 @@
 #include <string>
 
 #include "core/game_services.h"
+#include "core/house_kit.h"
 #include "core/player_manager.h"
 #include "kitchen/kitchen_stats.h"
 #include "meta/guide.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/publisher_kit.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/main_scene.h"
@@ -67,86 +69,92 @@ class TutorialScenario : public ::testing::Test {
     EXPECT_GT(mask->CurRadNum, 20.0f) << pointed->name();
     return pointed;
   }
+
+  // From the greeting to the first dish served, every step through its button.
+  void PlayTheWholeTutorialAndServeADish() {
+    ASSERT_NE(panel(), nullptr) << "a new player sees the guide";
+    EXPECT_EQ(Step(), "1");
+    EXPECT_TRUE(ObjectAt(std::string(kPanel) + "/TalkBox/Characters/King")->activeSelf());
+    // Two lines of greeting, each moved on by a tap on the panel.
+    const std::string first = Line();
+    testing_support::TapAt(t, kPanel);
+    EXPECT_NE(Line(), first);
+    EXPECT_EQ(Step(), "2");
+    testing_support::TapAt(t, kPanel);
+    EXPECT_EQ(Step(), "3");
+
+    // The challenge tab; a tap beside it is caught and changes nothing.
+    engine::GameObject* tab = Pointed();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->name(), "Challenge_Button");
+    testing_support::TapAt(t, "PanelCanvas/MianController/Tabs/MainToggle");
+    EXPECT_EQ(Step(), "3");
+    TapObject(tab);
+    EXPECT_EQ(Step(), "4");
+
+    engine::GameObject* level = Pointed();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->name(), "Level_Button");
+    TapObject(level);
+    EXPECT_EQ(Step(), "5");
+    engine::GameObject* enter = Pointed();
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->name(), "Change_Button");
+    t->RunFor(0.5);  // the level detail has grown in
+    TapObject(enter);
+    EXPECT_EQ(Step(), "6");
+
+    // The fight plays with the guide out of the way; the result's back button leads to the level
+    // detail, whose close button the guide points at.
+    ASSERT_TRUE(Until([] { return engine::GameObject::Find("OverCanvas/ChangeOverPanel") != nullptr; }, 300));
+    EXPECT_TRUE(GuideMask::Instance()->SteppedAside());
+    ASSERT_NE(engine::GameObject::Find("OverCanvas/ChangeOverPanel/Panel/Window/Victory"), nullptr)
+        << "the fight was lost";
+    t->RunFor(1.0);
+    testing_support::TapAt(t, "OverCanvas/ChangeOverPanel/Panel/Window/BackButton");
+    engine::GameObject* close = Pointed();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->name(), "Close_Button");
+    TapObject(close);
+    EXPECT_EQ(Step(), "7");
+
+    engine::GameObject* kitchen = Pointed();
+    ASSERT_NE(kitchen, nullptr);
+    EXPECT_EQ(kitchen->name(), "Kitchen_Button");
+    TapObject(kitchen);
+    EXPECT_EQ(Step(), "8");
+    engine::GameObject* cut = Pointed();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->name(), "Cut_Button");
+    const int64_t taps = KitchenStats::Current().taps;
+    TapObject(cut);
+    EXPECT_EQ(KitchenStats::Current().taps, taps + 1) << "the press in the hole reached the tap button";
+    EXPECT_EQ(Step(), "9");
+    EXPECT_TRUE(Player()->IsNewPlayer()) << "the flag stays while the story runs";
+    testing_support::TapAt(t, kPanel);
+    EXPECT_EQ(Step(), "done");
+    EXPECT_EQ(engine::Settings::GetInt("IsNewPlayer", -1), 0);
+    EXPECT_EQ(ObjectAt(kPanel), nullptr);
+    EXPECT_FALSE(log().Contains(engine::LogLevel::Error, "No Find GameObject")) << "every step found its button";
+
+    // On with the cooking until the family is served.
+    ASSERT_TRUE(Until(
+        [&] {
+          if (KitchenStats::Current().dishesServed > 0) return true;
+          if (engine::GameObject* button = engine::GameObject::Find("PanelCanvas/MainClickPanel/MianClickButton")) {
+            engine::Input::TapCanvas(engine::RectTransformUtility::CanvasCentre(button->transform()));
+            t->RunFor(0.25);
+          }
+          return false;
+        },
+        240));
+  }
 };
 
 TEST_F(TutorialScenario, AFreshStartPlaysTheTutorialWinsAFightAndServesTheFirstDish) {
   ASSERT_TRUE(scene.Started());
-  ASSERT_NE(panel(), nullptr) << "a new player sees the guide";
-  EXPECT_EQ(Step(), "1");
-  EXPECT_TRUE(ObjectAt(std::string(kPanel) + "/TalkBox/Characters/King")->activeSelf());
-  // Two lines of greeting, each moved on by a tap on the panel.
-  const std::string first = Line();
-  testing_support::TapAt(t, kPanel);
-  EXPECT_NE(Line(), first);
-  EXPECT_EQ(Step(), "2");
-  testing_support::TapAt(t, kPanel);
-  EXPECT_EQ(Step(), "3");
-
-  // The challenge tab; a tap beside it is caught and changes nothing.
-  engine::GameObject* tab = Pointed();
-  ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(tab->name(), "Challenge_Button");
-  testing_support::TapAt(t, "PanelCanvas/MianController/Tabs/MainToggle");
-  EXPECT_EQ(Step(), "3");
-  TapObject(tab);
-  EXPECT_EQ(Step(), "4");
-
-  engine::GameObject* level = Pointed();
-  ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->name(), "Level_Button");
-  TapObject(level);
-  EXPECT_EQ(Step(), "5");
-  engine::GameObject* enter = Pointed();
-  ASSERT_NE(enter, nullptr);
-  EXPECT_EQ(enter->name(), "Change_Button");
-  t->RunFor(0.5);  // the level detail has grown in
-  TapObject(enter);
-  EXPECT_EQ(Step(), "6");
-
-  // The fight plays with the guide out of the way; the result's back button leads to the level
-  // detail, whose close button the guide points at.
-  ASSERT_TRUE(Until([] { return engine::GameObject::Find("OverCanvas/ChangeOverPanel") != nullptr; }, 300));
-  EXPECT_TRUE(GuideMask::Instance()->SteppedAside());
-  ASSERT_NE(engine::GameObject::Find("OverCanvas/ChangeOverPanel/Panel/Window/Victory"), nullptr)
-      << "the fight was lost";
-  t->RunFor(1.0);
-  testing_support::TapAt(t, "OverCanvas/ChangeOverPanel/Panel/Window/BackButton");
-  engine::GameObject* close = Pointed();
-  ASSERT_NE(close, nullptr);
-  EXPECT_EQ(close->name(), "Close_Button");
-  TapObject(close);
-  EXPECT_EQ(Step(), "7");
-
-  engine::GameObject* kitchen = Pointed();
-  ASSERT_NE(kitchen, nullptr);
-  EXPECT_EQ(kitchen->name(), "Kitchen_Button");
-  TapObject(kitchen);
-  EXPECT_EQ(Step(), "8");
-  engine::GameObject* cut = Pointed();
-  ASSERT_NE(cut, nullptr);
-  EXPECT_EQ(cut->name(), "Cut_Button");
-  const int64_t taps = KitchenStats::Current().taps;
-  TapObject(cut);
-  EXPECT_EQ(KitchenStats::Current().taps, taps + 1) << "the press in the hole reached the tap button";
-  EXPECT_EQ(Step(), "9");
-  EXPECT_TRUE(Player()->IsNewPlayer()) << "the flag stays while the story runs";
-  testing_support::TapAt(t, kPanel);
-  EXPECT_EQ(Step(), "done");
-  EXPECT_EQ(engine::Settings::GetInt("IsNewPlayer", -1), 0);
-  EXPECT_EQ(ObjectAt(kPanel), nullptr);
-  EXPECT_FALSE(log().Contains(engine::LogLevel::Error, "No Find GameObject")) << "every step found its button";
-
-  // On with the cooking until the family is served.
-  ASSERT_TRUE(Until(
-      [&] {
-        if (KitchenStats::Current().dishesServed > 0) return true;
-        if (engine::GameObject* button = engine::GameObject::Find("PanelCanvas/MainClickPanel/MianClickButton")) {
-          engine::Input::TapCanvas(engine::RectTransformUtility::CanvasCentre(button->transform()));
-          t->RunFor(0.25);
-        }
-        return false;
-      },
-      240));
+  PlayTheWholeTutorialAndServeADish();
+  if (HasFatalFailure()) return;
 
   // A second start: no guide.
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("MainScene"));
@@ -154,6 +162,30 @@ TEST_F(TutorialScenario, AFreshStartPlaysTheTutorialWinsAFightAndServesTheFirstD
   t->RunFrame();
   EXPECT_EQ(engine::GameObject::FindObjectOfType<GuideCanvas>(true), nullptr);
   EXPECT_EQ(Step(), "done");
+}
+
+// The way a new player meets it from the process start: the loading scene and its agreement, the
+// main scene, the whole tutorial; a later start through the loading scene shows neither.
+TEST_F(TutorialScenario, AFreshStartFromTheLoadingSceneShowsTheAgreementThenTheTutorial) {
+  // Nothing of the start-up steps is stored yet: the fixture's own scene only made the record.
+  engine::Settings::DeleteKey("privacy");
+  engine::Settings::DeleteKey("realname");
+  engine::PublisherKit::Install(std::make_unique<HouseKit>());
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Loading"));
+  ASSERT_NE(ObjectAt("AgreementPanel"), nullptr);
+  t->RunFor(0.5);
+  testing_support::TapAt(t, "AgreementPanel/Panel/AcceptButton");
+  ASSERT_TRUE(Until([] { return engine::SceneManager::GetActiveSceneInfo().name == "MainScene"; }, 3));
+  t->RunFrame();
+  PlayTheWholeTutorialAndServeADish();
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Loading"));
+  EXPECT_EQ(ObjectAt("AgreementPanel"), nullptr) << "the agreement is asked once";
+  ASSERT_TRUE(Until([] { return engine::SceneManager::GetActiveSceneInfo().name == "MainScene"; }, 3));
+  t->RunFrame();
+  t->RunFrame();
+  EXPECT_EQ(engine::GameObject::FindObjectOfType<GuideCanvas>(true), nullptr);
 }
 
 // Quitting half-way keeps the flag: the next start begins the story again from its first step.
