@@ -218,8 +218,12 @@ void FileSink::WriteOut() {
   waiting_.clear();
 }
 
-void FileSink::WriteOutForCrash() const {
-  if (fd_ >= 0 && !waiting_.empty()) WriteAll(fd_, waiting_.data(), waiting_.size());
+void FileSink::WriteOutForCrash() {
+  if (fd_ < 0 || waiting_.empty()) return;
+  WriteAll(fd_, waiting_.data(), waiting_.size());
+  // Written: a sanitizer's report may still run exit handlers that close this sink, and its
+  // lines must not go in twice. Clearing only sets the length, nothing is freed.
+  waiting_.clear();
 }
 
 void MemorySink::Write(LogLevel level, std::string_view text) { entries_.push_back({level, std::string(text)}); }

@@ -67,8 +67,8 @@ class FileSink final : public LogSink {
   std::uintmax_t size() const { return size_; }
   // Where the n-th file moved aside goes: "a/jiachu.log", 1 -> "a/jiachu.1.log".
   static std::string AsideName(const std::string& path, int n);
-  // For the crash handler only: writes what waits without touching the sink's state.
-  void WriteOutForCrash() const;
+  // For the crash handler only: writes what waits and counts it written (no allocation).
+  void WriteOutForCrash();
 
  private:
   double Now() const;
