@@ -30,7 +30,10 @@ void CheckTime::Update() { lastDataTime(LocalClock::Now()); }
 std::optional<std::chrono::seconds> CheckTime::GetLostTime() const {
   const auto last = lastDataTime();
   if (!last) return std::nullopt;
-  return std::chrono::duration_cast<std::chrono::seconds>(LocalClock::Now() - *last);
+  // In whole seconds before subtracting: nanoseconds between now and a moment near either end of
+  // what the clock holds would overflow.
+  using std::chrono::seconds;
+  return std::chrono::time_point_cast<seconds>(LocalClock::Now()) - std::chrono::time_point_cast<seconds>(*last);
 }
 
 bool CheckTime::Check() const {
