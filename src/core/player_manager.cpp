@@ -206,19 +206,10 @@ std::unique_ptr<::PlayerData> PlayerManager::Read(const std::string& str, const 
   if (!json.is_object()) return fail("the text is not a JSON object");
 
   // Check every member before anything is written.
-  static const char* const kIntegers[] = {"PlayerLevel",
-                                          "PlayerExp",
-                                          "PlayerGold",
-                                          "PlayerDiamond",
-                                          "PlayerCoupon",
-                                          "PlayerHitPowerLevel",
-                                          "PlayerPowerCritRateLevel",
-                                          "PlayerPowerCritNumLevel",
-                                          "PlayerAutoClickLevel",
-                                          "PlayerChangeKnifeLevel",
-                                          "PlayerChangeGatherLevel"};
+  // The integer members, in the order of the record holders below; the range rules keep the list.
+  const std::vector<std::string>& kIntegers = RecordLimits::IntKeys();
   static const char* const kTexts[] = {"PlayerFoodBag", "PlayerFoodEnumBag", "PlayerSkillStr"};
-  int32_t numbers[std::size(kIntegers)];
+  std::vector<int32_t> numbers(kIntegers.size());
   for (std::size_t i = 0; i < std::size(kIntegers); ++i) {
     const auto it = json.find(kIntegers[i]);
     if (it == json.end()) return fail(std::string("member \"") + kIntegers[i] + "\" is missing");
