@@ -1,5 +1,7 @@
 #include "core/check_time.h"
 
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
@@ -39,6 +41,14 @@ std::optional<std::chrono::seconds> CheckTime::GetLostTime() const {
 bool CheckTime::Check() const {
   const auto last = lastDataTime();
   if (!last) return true;
-  const auto now = LocalClock::Now();
-  return now > *last && LocalClock::ToLocal(now).day > LocalClock::ToLocal(*last).day;
+  return IsLaterDay(*last, LocalClock::Now());
+}
+
+bool CheckTime::IsLaterDay(engine::TimePoint last, engine::TimePoint now) {
+  if (now <= last) return false;
+  const engine::LocalDateTime a = LocalClock::ToLocal(last);
+  const engine::LocalDateTime b = LocalClock::ToLocal(now);
+  // Compared as a date, not a moment: a later moment can read an earlier date only across a
+  // daylight-saving change, which is no new day.
+  return std::tie(b.year, b.month, b.day) > std::tie(a.year, a.month, a.day);
 }

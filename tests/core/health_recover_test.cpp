@@ -61,10 +61,17 @@ TEST(CheckTime, NewDayTestAndLostTime) {
     bool newDay;
   };
   const Case cases[] = {
-      {LocalClock::FromLocal(2026, 1, 31, 23), LocalClock::FromLocal(2026, 2, 1, 1), false},  // day number fell
+      {LocalClock::FromLocal(2026, 1, 31, 23), LocalClock::FromLocal(2026, 2, 1, 1), true},  // 31st -> 1st
+      {LocalClock::FromLocal(2026, 2, 28, 22), LocalClock::FromLocal(2026, 3, 1, 0, 5), true},
+      {LocalClock::FromLocal(2026, 3, 4, 8), LocalClock::FromLocal(2026, 4, 4, 8), true},  // same day next month
+      {LocalClock::FromLocal(2026, 12, 31, 23), LocalClock::FromLocal(2027, 1, 1, 0), true},
+      {LocalClock::FromLocal(2026, 3, 4, 8), LocalClock::FromLocal(2026, 4, 13, 8), true},  // +40 days
       {LocalClock::FromLocal(2026, 3, 3, 23), LocalClock::FromLocal(2026, 3, 4, 0), true},
-      {LocalClock::FromLocal(2026, 3, 4, 8), LocalClock::FromLocal(2026, 3, 4, 20), false},
-      {LocalClock::FromLocal(2026, 3, 5, 8), LocalClock::FromLocal(2026, 3, 4, 8), false},  // clock went back
+      {LocalClock::FromLocal(2026, 3, 4, 0), LocalClock::FromLocal(2026, 3, 4, 23, 59, 59), false},
+      {LocalClock::FromLocal(2026, 3, 4, 9), LocalClock::FromLocal(2026, 3, 4, 8), false},  // clock back an hour
+      {LocalClock::FromLocal(2026, 3, 5, 0, 30), LocalClock::FromLocal(2026, 3, 4, 23, 30),
+       false},                                                                              // back past midnight
+      {LocalClock::FromLocal(2026, 4, 4, 8), LocalClock::FromLocal(2026, 3, 5, 8), false},  // back a month
   };
   for (const Case& c : cases) {
     TestEngine t;
@@ -76,6 +83,7 @@ TEST(CheckTime, NewDayTestAndLostTime) {
     t.clock().Set(c.now);
     EXPECT_EQ(CheckTime::Check("Stamp"), c.newDay)
         << LocalClock::Format(c.stored) << " -> " << LocalClock::Format(c.now);
+    EXPECT_EQ(CheckTime::IsLaterDay(c.stored, c.now), c.newDay);
     EXPECT_EQ(stamp.GetLostTime(), std::chrono::duration_cast<std::chrono::seconds>(c.now - c.stored));
   }
 }
