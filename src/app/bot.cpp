@@ -114,6 +114,7 @@ void Bot::BeforeFrame() {
   if (ClosePopup()) return;
   if (Fight()) return;
   if (Upgrade()) return;
+  if (IdleGold()) return;
   // Out of ingredients: off to the challenges to win some.
   if (engine::GameObject* buy = FindTappable("BuyFood", "Button"); buy != nullptr) {
     outing_ = true;
@@ -162,6 +163,11 @@ bool Bot::ClosePopup() {
     nextActionFrame_ = frame_ + kFramesToLook;
     return true;
   }
+  // Gold waiting from the time away is taken, not waved off.
+  if (top.name().starts_with("OffLinePanel") && TapNamed(top, "GetAward")) {
+    nextActionFrame_ = frame_ + kFramesToLook;
+    return true;
+  }
   if (top.name().starts_with("PlayerPowerUpPanel") && upgradesLeftInPanel_ > 0) {
     static constexpr std::string_view kUpgrades[] = {"A", "B", "C"};
     const std::string_view which = kUpgrades[std::uniform_int_distribution<int>(0, 2)(random_)];
@@ -177,6 +183,17 @@ bool Bot::ClosePopup() {
   if (close == nullptr) return false;  // a pop-up that closes itself (a tip): wait for it
   ++stats_.popupsClosed;
   TapObject(*close);
+  nextActionFrame_ = frame_ + kFramesToLook;
+  return true;
+}
+
+// Now and then, between taps, the coin of gold earned online, as a player glances at it.
+bool Bot::IdleGold() {
+  if (engine::Time::time() < nextCoinAt_) return false;
+  engine::GameObject* coin = FindTappable("OffLineGold", "Button");
+  if (coin == nullptr) return false;
+  nextCoinAt_ = engine::Time::time() + 60.0 + std::uniform_real_distribution<double>(0.0, 60.0)(random_);
+  TapObject(*coin);
   nextActionFrame_ = frame_ + kFramesToLook;
   return true;
 }

@@ -50,6 +50,7 @@ class Bot {
   int64_t frame_ = 0;
   int64_t nextActionFrame_ = 0;
   double nextUpgradeAt_ = 45.0;  // game seconds
+  double nextCoinAt_ = 60.0;     // game seconds: the next look at the online gold coin
   int upgradesLeftInPanel_ = 0;
   // Away from the kitchen to win ingredients: from the buy button to the last result.
   bool outing_ = false;
@@ -76,6 +77,7 @@ class Bot {
   bool Result();
   bool ClosePopup();
   bool Upgrade();
+  bool IdleGold();
   bool Fight();
 };
 

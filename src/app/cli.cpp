@@ -17,6 +17,7 @@
 #include "app/registration.h"
 #include "app/validate.h"
 #include "frontend/window.h"
+#include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -118,6 +119,13 @@ int Main(int argc, char** argv) {
   cli.add_flag("--bot", options.bot, "a player taps through the screens (headless or in the window)");
   cli.add_option("--log-max-bytes", options.logMaxBytes,
                  "cap of jiachu.log in bytes (default 4 MiB, 0: none); a full file moves to jiachu.1.log");
+  std::string startAt;
+  cli.add_option("--now", startAt,
+                 "headless: the local time the run starts at, \"YYYY-MM-DD HH:MM:SS\" (the clock then follows game "
+                 "time), to replay the days of a week in one data folder")
+      ->check([](const std::string& text) {
+        return engine::LocalClock::Parse(text) ? std::string() : std::string("expected \"YYYY-MM-DD HH:MM:SS\"");
+      });
   std::string cutOuts;
   cli.add_option("--safe-area", cutOuts,
                  "the screen's cut-outs in pixels, TOP,BOTTOM,LEFT,RIGHT (a phone's notch and rounded corners)")
@@ -153,6 +161,7 @@ int Main(int argc, char** argv) {
   if (importCmd->parsed()) return RunImport(options.dataDir, assetsDir, recordFile, std::cout, std::cerr);
   options.assetsDir = assetsDir;
   if (!cutOuts.empty()) ParseCutOuts(cutOuts, options.cutOuts);
+  if (!startAt.empty()) options.now = engine::LocalClock::Parse(startAt);
   if (!headless) {
     frontend::WindowOptions window;
     window.startedAt = startedAt;

@@ -165,7 +165,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     engineOptions.logFileName = kAppLogFileName;
     engineOptions.logMaxBytes = options.logMaxBytes;
     engineOptions.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / options.framesPerSecond);
-    engineOptions.timeSource = std::make_unique<SimulatedTimeSource>(std::chrono::system_clock::now());
+    engineOptions.timeSource =
+        std::make_unique<SimulatedTimeSource>(options.now.value_or(std::chrono::system_clock::now()));
     engineOptions.seed = options.seed;
     engine::Engine game(std::move(engineOptions));
     RegisterComponents(game.registry());
@@ -240,6 +241,10 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         summary["kitchen_pieces"] = pieces;
         summary["kitchen_dishes"] = held.cooking.size();
         summary["kitchen_unpaid_gold"] = unpaid;
+      }
+      if (PlayerManager* player = Player()) {
+        summary["offline_gold_claimed"] = player->offlineGoldClaimed;
+        summary["online_gold_claimed"] = player->onlineGoldClaimed;
       }
       summary["tutorial"] = GuideCanvas::Progress();
       summary["scene"] = engine::SceneManager::GetActiveSceneInfo().name;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,8 @@ struct HeadlessOptions {
   int framesPerSecond = 60;
   int fillBag = -1;  // >= 0: start with this many of every ingredient in the bag
   bool bot = false;  // a player taps through the screens (app/bot.h)
+  // The local time the run starts at (the clock then follows game time); none: the system's now.
+  std::optional<std::chrono::system_clock::time_point> now;
 
   std::uintmax_t logMaxBytes = 4u << 20;  // one log file's cap; the file before it is kept beside it
   // The screen's cut-outs in pixels, as a phone reports them: top, bottom, left, right.

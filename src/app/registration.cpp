@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/health_recover.h"
 #include "core/input_manager.h"
+#include "core/offline_gold.h"
 #include "core/safe_area.h"
 #include "core/startup.h"
 #include "fight/actor_parent.h"
@@ -26,12 +27,14 @@
 #include "kitchen/content.h"
 #include "kitchen/enum_over_panel.h"
 #include "kitchen/enum_panel.h"
+#include "kitchen/get_line_gold.h"
 #include "kitchen/guset.h"
 #include "kitchen/guset_parent.h"
 #include "kitchen/main_click_animation.h"
 #include "kitchen/main_click_panel.h"
 #include "kitchen/main_lable.h"
 #include "kitchen/mian_controller.h"
+#include "kitchen/off_line_panel.h"
 #include "kitchen/player_power_up_panel.h"
 #include "kitchen/pot.h"
 #include "kitchen/pot_parent.h"
@@ -80,6 +83,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<GameManager>("GameManager");
   registry.Register<CfgManager>("CfgManager");
   registry.Register<HealthRecover>("HealthRecover");
+  registry.Register<OfflineGold>("OfflineGold");
   registry.Register<Marrowfield::InputManager>("InputManager");
   registry.Register<Marrowfield::DontDestroyOnLoad>("DontDestroyOnLoad");
   registry.Register<Marrowfield::DelayAction>("DelayAction");
@@ -87,6 +91,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Serialization>("Serialization");
   // Interface framework: panels, controls, pop-ups, extra controls, motion.
   registry.Register<BasePanel>("BasePanel");
+  registry.Register<OffLinePanel>("OffLinePanel");
+  registry.Register<GetLineGold>("GetLineGold");
   registry.Register<TipPanel>("TipPanel");
   registry.Register<StoreNotice>("StoreNotice");
   registry.Register<PlayerInfoPanel>("PlayerInfoPanel");

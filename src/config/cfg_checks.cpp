@@ -69,6 +69,21 @@ void CfgManager::CheckPlayerValues(const PlayerDataCfg& data, DataProblems& foun
   for (const auto& [field, value] : {std::pair{"GoodRate", data.GoodRate}, std::pair{"BadRate", data.BadRate}})
     if (auto p = datacheck::Chance(field, value)) found.push_back({path, field, 0, std::move(*p)});
   if (data.awaitTime < 0.0f) found.push_back({path, "awaitTime", 0, "a wait cannot be negative"});
+  for (const auto& [field, value] :
+       {std::pair{"OffLineGoldPerMinute", data.OffLineGoldPerMinute},
+        std::pair{"OnLineGoldPerTick", data.OnLineGoldPerTick}, std::pair{"IdleGoldMax", data.IdleGoldMax}})
+    if (value < 0)
+      found.push_back({path, field, 0, fmt::format("{0} {1}: idle gold cannot be negative", field, value)});
+  // The counters are cut to the cap on every write: a rate under a cap of 0 would never pay.
+  if (data.IdleGoldMax == 0 && (data.OffLineGoldPerMinute > 0 || data.OnLineGoldPerTick > 0))
+    found.push_back({path, "IdleGoldMax", 0, "IdleGoldMax 0 with an idle gold rate above 0: the counters stay at 0"});
+  // The longest absence that counts must fit under the cap, or the cap, not the time away, decides
+  // what is paid.
+  const int64_t longestAway = static_cast<int64_t>(data.OffLineGoldPerMinute) * kOfflineMinutesCounted;
+  if (data.IdleGoldMax > 0 && longestAway > data.IdleGoldMax)
+    found.push_back({path, "IdleGoldMax", 0,
+                     fmt::format("IdleGoldMax {0} is below {1} minutes of offline gold ({2})", data.IdleGoldMax,
+                                 kOfflineMinutesCounted, longestAway)});
 }
 
 // ---- how the tables fit together -----------------------------------------------------------

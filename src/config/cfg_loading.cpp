@@ -241,6 +241,9 @@ void CfgManager::LoadPlayerExp() {
     goodCutRate = data.GoodRate;
     badCutRate = data.BadRate;
     awaitTime = data.awaitTime;
+    offLineGoldPerMinute = data.OffLineGoldPerMinute;
+    onLineGoldPerTick = data.OnLineGoldPerTick;
+    idleGoldMax = data.IdleGoldMax;
   });
 }
 

@@ -51,6 +51,10 @@ class CfgManager final : public engine::Component {
   int32_t goodCutRate = 0;
   int32_t badCutRate = 0;
   float awaitTime = 0.0f;
+  // Idle gold per minute away, per online tick, and the cap of both counters.
+  int32_t offLineGoldPerMinute = 0;
+  int32_t onLineGoldPerTick = 0;
+  int32_t idleGoldMax = 0;
   OrderedMap<int32_t, int32_t> FoodEnumLockDic;                        // recipe level -> dish
   OrderedMap<int32_t, std::shared_ptr<const AwardList>> FoodAwardDic;  // ingredient level -> prize
   OrderedMap<int32_t, int32_t> KnifeGoldDic;

@@ -383,6 +383,9 @@ struct PlayerLevelData {
   }
 };
 
+// The most minutes away that earn offline gold (the idle gold component's default).
+inline constexpr int32_t kOfflineMinutesCounted = 120;
+
 struct PlayerDataCfg {
   std::vector<PlayerLevelData> PlayerHitPower;
   std::vector<PlayerLevelData> PlayerCritNum;
@@ -395,6 +398,11 @@ struct PlayerDataCfg {
   int32_t GoodRate = 1000;  // chances of the cook's faces per tap, in 1/10000
   int32_t BadRate = 1000;
   float awaitTime = 3.0f;  // seconds before the cook's face after a well-liked dish
+  // Idle gold: per minute away, per online tick (3 s of play), and the most either counter holds.
+  // Left out, they are 0: no idle gold at all.
+  int32_t OffLineGoldPerMinute = 0;
+  int32_t OnLineGoldPerTick = 0;
+  int32_t IdleGoldMax = 0;
 
   template <typename Fields>
   static void Describe(Fields& f) {
@@ -408,7 +416,10 @@ struct PlayerDataCfg {
         .Field("PlayerNeedExp", &PlayerDataCfg::PlayerNeedExp)
         .Field("GoodRate", &PlayerDataCfg::GoodRate)
         .Field("BadRate", &PlayerDataCfg::BadRate)
-        .Field("awaitTime", &PlayerDataCfg::awaitTime);
+        .Field("awaitTime", &PlayerDataCfg::awaitTime)
+        .Field("OffLineGoldPerMinute", &PlayerDataCfg::OffLineGoldPerMinute)
+        .Field("OnLineGoldPerTick", &PlayerDataCfg::OnLineGoldPerTick)
+        .Field("IdleGoldMax", &PlayerDataCfg::IdleGoldMax);
   }
 };
 

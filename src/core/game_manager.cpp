@@ -4,6 +4,7 @@
 
 #include "config/file_checks.h"
 #include "core/health_recover.h"
+#include "core/offline_gold.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/skeleton.h"
@@ -14,8 +15,10 @@
 #include "kitchen/main_click_panel.h"
 #include "kitchen/main_lable.h"
 #include "kitchen/mian_controller.h"
+#include "kitchen/off_line_panel.h"
 #include "kitchen/show_particle.h"
 #include "ui/img_manager.h"
+#include "ui/panel.h"
 
 namespace {
 
@@ -67,6 +70,7 @@ void GameManager::Init() {
   chooseVegetable = VegetableData();
   if (!cfgManager) cfgManager = GetComponent<CfgManager>();
   playerManager->cfgManager = cfgManager;
+  playerManager->offlineGo = GetComponent<OfflineGold>();
   if (!particle) particle = GetComponent<Particle>();
   if (!particle) particle = engine::GameObject::FindObjectOfType<Particle>(true);
 }
@@ -118,6 +122,8 @@ void GameManager::Start() {
   if (!NormalChange) NormalChange = engine::GameObject::FindObjectOfType<::NormalChange>(true);
   if (::ChangePanel* menu = ChangePanel.Get()) menu->Init();
 
+  StartIdleGold(*cfg);
+
   // Every upgrade bought from here on pushes the new tap parameters into the kitchen.
   playerManager->PlayerPowerChangeActionAdd(engine::Callback<>::Keyed(
       &mianClickPanel,
@@ -143,6 +149,21 @@ MainClickPanelData GameManager::ChangeChooseVegetable(int32_t vegetableNum) {
   data.clickMaxValue = value;
   if (MainClickPanel* kitchen = mianClickPanel.Get()) kitchen->StartSet(data);
   return data;
+}
+
+// Idle gold counts from the design's rates; a returning player past the tutorial is greeted with
+// what accrued while away.
+void GameManager::StartIdleGold(const CfgManager& cfg) {
+  OfflineGold* idle = playerManager->offlineGo.Get();
+  if (idle == nullptr) return;
+  playerManager->IdleGoldClaimed.Add(engine::Callback<int32_t>::Keyed(
+      &playerManager->IdleGoldClaimed,
+      [](int32_t amount) {
+        if (amount > 0) Panel::ShowAward(Panel::AwardType::Gold, amount);
+      },
+      this));
+  idle->Init({cfg.offLineGoldPerMinute, cfg.onLineGoldPerTick, cfg.idleGoldMax});
+  if (!playerManager->IsNewPlayer() && idle->PeekGoldNum() > 0) OffLinePanel::Show();
 }
 
 HealthRecover* GameManager::healthRecover() const { return GetComponent<HealthRecover>(); }

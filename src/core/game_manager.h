@@ -66,4 +66,5 @@ class GameManager final : public Marrowfield::Singleton<GameManager> {
 
  private:
   std::string startupError_;
+  void StartIdleGold(const CfgManager& cfg);
 };

@@ -19,6 +19,7 @@
 
 class CfgManager;
 class HealthRecover;
+class OfflineGold;
 
 class PlayerManager {
  public:
@@ -29,6 +30,11 @@ class PlayerManager {
   // The design tables the progression reads (level thresholds, skills, fight values); the game
   // manager sets it. Without one every table value reads as missing.
   engine::Ref<CfgManager> cfgManager;
+  // The idle gold on the game manager's object; the game manager sets it.
+  engine::Ref<OfflineGold> offlineGo;
+  // Raised with every idle gold claim's amount, after it is paid: the game manager shows the
+  // award window (the panels sit above this layer).
+  engine::Action<int32_t> IdleGoldClaimed;
 
   // The record, created on first use (and, on the very first run, the "IsNewPlayer" marker).
   ::PlayerData& PlayerData();
@@ -244,6 +250,21 @@ class PlayerManager {
   static void AddChangeBack(engine::Callback<> action);
   // The challenge menu's entry "A" to "E"; a new record each call.
   std::shared_ptr<ChangeItemData> getChangeData(const std::string& v);
+
+  // ---- idle gold (0 everywhere without the idle gold component) ----
+  // Claims the offline gold into the player's gold and shows it; returns the amount.
+  int32_t GetOffLineGold();
+  int32_t GetOffLineGoldNum();
+  std::string GetOffLineTime();
+  // Claims the online gold the same way.
+  int32_t GetLineGold();
+  int32_t GetLineGoldNum();
+  // Calls `action` at once with 1, then registers it on the online counter's changes.
+  void AddLineGoldAction(engine::Callback<int32_t> action);
+  void RemoveLineGoldAction(const engine::Callback<int32_t>& action);
+  // Offline and online gold claimed since this player manager was made.
+  int64_t offlineGoldClaimed = 0;
+  int64_t onlineGoldClaimed = 0;
 
   // ---- export and import ----
   // Writes "PlayerData.json" in the data folder; false (with an error line) when it cannot.

@@ -1,5 +1,7 @@
 # Plays the real executable headless with the bot and checks what the summary says happened.
 # -DJIACHU=<exe> -DARGS="<options>" -DEXPECT="key>value;key=value;..."
+# With -DBEFORE="<options>" a run with those options plays first in the same data folder (an
+# earlier day, say); only the second run's summary is checked.
 string(RANDOM LENGTH 8 suffix)
 set(data_dir "$ENV{TMPDIR}")
 if(NOT data_dir)
@@ -7,6 +9,16 @@ if(NOT data_dir)
 endif()
 set(data_dir "${data_dir}/jiachu-bot-${suffix}")
 separate_arguments(args UNIX_COMMAND "${ARGS}")
+
+if(DEFINED BEFORE)
+  separate_arguments(before UNIX_COMMAND "${BEFORE}")
+  execute_process(COMMAND "${JIACHU}" --headless ${before} --data-dir "${data_dir}"
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    file(REMOVE_RECURSE "${data_dir}")
+    message(FATAL_ERROR "jiachu --headless ${BEFORE} exited ${code}: ${err}")
+  endif()
+endif()
 
 execute_process(COMMAND "${JIACHU}" --headless ${args} --data-dir "${data_dir}"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

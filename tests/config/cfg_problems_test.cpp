@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "config/cfg_manager.h"
-#include "support/design_fixture.h"
 #include "core/player_data.h"
+#include "support/design_fixture.h"
 #include "support/test_engine.h"
 
 using design_fixture::Design;
@@ -79,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "Design/EnumData: FoodEnumData row 2: BadProb 12000 is outside 0…10000 (chances are in 1/10000)"},
         BrokenCase{"NegativeCutChance", [](Design& d) { d.player["GoodRate"] = -5; },
                    "Design/PlayerData: GoodRate: GoodRate -5 is outside 0…10000 (chances are in 1/10000)"},
+        BrokenCase{"NegativeIdleGold", [](Design& d) { d.player["OffLineGoldPerMinute"] = -1; },
+                   "Design/PlayerData: OffLineGoldPerMinute: OffLineGoldPerMinute -1: idle gold cannot be negative"},
+        BrokenCase{"IdleGoldRateWithoutCap", [](Design& d) { d.player["OnLineGoldPerTick"] = 2; },
+                   "Design/PlayerData: IdleGoldMax: IdleGoldMax 0 with an idle gold rate above 0: the counters stay "
+                   "at 0"},
+        BrokenCase{"IdleGoldCapBelowTheLongestAbsence",
+                   [](Design& d) {
+                     d.player["OffLineGoldPerMinute"] = 10;
+                     d.player["IdleGoldMax"] = 600;
+                   },
+                   "Design/PlayerData: IdleGoldMax: IdleGoldMax 600 is below 120 minutes of offline gold (1200)"},
         BrokenCase{"AwardRangeUpsideDown", [](Design& d) { d.change["KnifeChange"][1]["Award"][1]["minNum"] = 9; },
                    "Design/ChangeLevelData: KnifeChange row 2: Award row 2: minNum 9 is above maxNum 6"},
         BrokenCase{"LevelGap", [](Design& d) { d.player["PlayerHitPower"][2]["level"] = 4; },
