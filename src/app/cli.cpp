@@ -124,7 +124,11 @@ int Main(int argc, char** argv) {
                  "headless: the local time the run starts at, \"YYYY-MM-DD HH:MM:SS\" (the clock then follows game "
                  "time), to replay the days of a week in one data folder")
       ->check([](const std::string& text) {
-        return engine::LocalClock::Parse(text) ? std::string() : std::string("expected \"YYYY-MM-DD HH:MM:SS\"");
+        // Read back to the same text: no 30th of February, no hour skipped by daylight saving.
+        const auto moment = engine::LocalClock::Parse(text);
+        return moment && engine::LocalClock::Format(*moment) == text
+                   ? std::string()
+                   : std::string("expected a local date and time \"YYYY-MM-DD HH:MM:SS\"");
       });
   std::string cutOuts;
   cli.add_option("--safe-area", cutOuts,

@@ -58,6 +58,9 @@ engine::Sequence OfflineGold::OnlineTicks() {
     co_await engine::Seconds(GetTime);
     _LineGold.Data(SaturatingAdd(_LineGold.Data(), LineGoldSpace()));
     _LineGold.Data(_LineGold.Data() > MaxGold() ? MaxGold() : _LineGold.Data());
+    // A phone may kill the game without its shutdown hook: the time away then counts from the last
+    // tick, not from the start, so the time played is not paid again as time away.
+    offlineTime.Update();
   }
 }
 

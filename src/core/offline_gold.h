@@ -2,6 +2,7 @@
 // the time it was played ("LineGold"). The offline counter grows once, on the first frame, by
 // the minutes since "OFFLINE_TIME" (at most MAX_OFFLINE_TIME); the online one every GetTime
 // seconds of play. Both stop at the cap. The rates and the cap come from the design data.
+// "OFFLINE_TIME" is stamped at start, on every online tick and at shutdown.
 #pragma once
 
 #include <cstdint>

@@ -30,3 +30,11 @@ if(NOT EXISTS "${data_dir}/settings.db")
   message(FATAL_ERROR "the run kept no stored settings in ${data_dir}")
 endif()
 file(REMOVE_RECURSE "${data_dir}")
+
+# A start time that is not a local date and time is refused before anything runs.
+execute_process(COMMAND "${JIACHU}" --headless --seconds 1 --now "2026-02-30 10:00:00" --data-dir "${data_dir}"
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE err)
+file(REMOVE_RECURSE "${data_dir}")
+if(code LESS 100 OR NOT err MATCHES "YYYY-MM-DD HH:MM:SS")
+  message(FATAL_ERROR "--now with no such date should be refused as a bad command line, got ${code}: ${err}")
+endif()

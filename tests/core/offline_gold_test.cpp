@@ -144,6 +144,17 @@ TEST(OfflineGold, ShutdownStampsNowOnlyAfterAStart) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "结余金币：500"));
 }
 
+TEST(OfflineGold, AKilledGameCountsItsTimeAwayFromTheLastTick) {
+  TestEngine t;
+  StampAway(t, std::chrono::minutes(5));
+  OfflineGold* idle = MakeIdleGold();
+  idle->Init(kShippedLike);
+  t.clock().Advance(std::chrono::minutes(90));  // played on
+  t->RunFor(3.1);
+  // Killed here: no shutdown hook, yet the stamp is the last tick's.
+  EXPECT_EQ(Settings::GetString(OfflineGold::OFFLINE_TIME), LocalClock::Format(t.clock().Now()));
+}
+
 TEST(OfflineGold, PlayerManagerPaysClaimsIntoGoldAndShowsTheLineCounter) {
   TestEngine t;
   StampAway(t, std::chrono::minutes(12));
