@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "support/main_scene.h"
 #include "support/scene_access.h"
+#include "ui/base_text.h"
 
 namespace {
 
