@@ -1,5 +1,8 @@
 #include "fight/actor_parent.h"
 
+#include <algorithm>
+#include <array>
+
 #include <fmt/format.h>
 
 #include "core/game_manager.h"
@@ -58,6 +61,7 @@ bool ActorParent::MonsterInit(const std::optional<MonsterList>& enemyMosterData,
   engine::Log::Error(text);
 
   for (std::size_t i = 3; i < list.size(); ++i) monsterQueue.push_back(list[i]);
+  LayOut(list.size());
 
   const auto place = [&](const engine::Ref<Monster>& unit, std::size_t index) {
     if (Monster* m = unit.Get(); m != nullptr && list[index] != nullptr) m->SetData(list[index], monsterDeathAction);
@@ -88,6 +92,38 @@ bool ActorParent::MonsterInit(const std::optional<MonsterList>& enemyMosterData,
     enemy.push_back(monsterA);
   }
   return true;
+}
+
+namespace {
+
+// Where each unit stands (its feet, from the arena's centre in design units, y up) for one, two and
+// three enemies: the player's unit, then A, B and C. Each figure is up to 210 wide and 200 tall and
+// its bar rides 225 above its feet: these spots keep every figure and bar whole, apart from the
+// others, and clear of the controls down the right edge. A hidden place keeps where it was.
+struct LineUp {
+  glm::vec2 player, a, b, c;
+};
+constexpr std::array<LineUp, 3> kLineUps{{
+    {{-170, -260}, {150, -260}, {}, {}},
+    {{-190, -260}, {}, {70, -120}, {200, -370}},
+    {{-215, -240}, {20, -370}, {110, -110}, {245, -370}},
+}};
+
+void StandAt(const engine::Ref<Monster>& unit, glm::vec2 spot) {
+  if (Monster* m = unit.Get()) m->transform().anchoredPosition(spot);
+}
+
+}  // namespace
+
+void ActorParent::LayOut(std::size_t enemies) {
+  if (enemies == 0) return;
+  const LineUp& spots = kLineUps[std::min<std::size_t>(enemies, kLineUps.size()) - 1];
+  StandAt(playerMonster, spots.player);
+  if (enemies != 2) StandAt(monsterA, spots.a);
+  if (enemies >= 2) {
+    StandAt(monsterB, spots.b);
+    StandAt(monsterC, spots.c);
+  }
 }
 
 bool ActorParent::MonsterInit() {

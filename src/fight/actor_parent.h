@@ -42,6 +42,8 @@ class ActorParent : public BasePanel {
   bool MonsterInit(const std::optional<MonsterList>& enemyMosterData, const DeathAction& monsterDeathAction);
   // Lays the queued substitutes out again (no death callback); false when there are none.
   bool MonsterInit();
+  // Stands the player's unit and the used enemy places for a fight against `enemies` enemies.
+  void LayOut(std::size_t enemies);
   void MonsterDataInit(Monster* a, Monster* b, Monster* c);
   // The first placed enemy still alive; absent when none is.
   Monster* GetEnemyMonster() const;

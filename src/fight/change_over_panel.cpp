@@ -9,8 +9,10 @@
 #include "core/game_services.h"
 #include "fight/actor_parent.h"
 #include "fight/fight_canvas.h"
+#include "fight/normal_change.h"
 #include "fight/stars_parent.h"
 #include "platform/log.h"
+#include "platform/ui_controls.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
 #include "ui/img_manager.h"
@@ -76,6 +78,8 @@ void ChangeOverPanel::ButtonBindAction(const std::string& name, BaseButton* btn)
     btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::ReStart));
   } else if (name.starts_with("Back")) {
     btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::Back));
+  } else if (name.starts_with("Kitchen")) {
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::ToKitchen));
   } else if (name.starts_with("NextLevel")) {
     btn->OnClickAdd(engine::Callback<>::Bind(this, &ChangeOverPanel::NextLevel));
   } else if (name.starts_with("Triple")) {
@@ -93,16 +97,29 @@ void ChangeOverPanel::ShowOutcome(bool isVictory) {
   if (engine::GameObject* go = defeat.Get()) go->SetActive(!isVictory);
 }
 
+void ChangeOverPanel::CentreButtonRows() {
+  // The replay group stands to the right of the next-level button; alone, that button takes the middle.
+  engine::GameObject* next = gameObject().FindDescendant("NextLevelButton");
+  if (next == nullptr) return;
+  BaseButton* replay = reStart.Get();
+  const engine::GameObject* group = replay != nullptr ? replay->gameObject().parent() : nullptr;
+  const bool pair = group != nullptr && group->activeSelf();
+  engine::RectTransform& rect = next->transform();
+  rect.anchoredPosition(glm::vec2(pair ? -PairOffset : 0.0f, rect.anchoredPosition().y));
+}
+
 void ChangeOverPanel::PanelSet(bool isVictory, int32_t UnLockID) {
   ShowOutcome(isVictory);
   if (!isVictory) {
     PlayAudio("Defeat");
+    CentreButtonRows();
     return;
   }
   if (engine::GameObject* go = game1.Get()) go->SetActive(true);
   if (BaseButton* btn = reStart.Get())
     if (engine::GameObject* group = btn->gameObject().parent()) group->SetActive(false);
   PlayAudio("Victory");
+  CentreButtonRows();
   ShowEnumFood(UnLockID);
 }
 
@@ -110,12 +127,14 @@ void ChangeOverPanel::PanelSet(bool isVictory, const std::vector<AwardFood>& dat
   ShowOutcome(isVictory);
   if (!isVictory) {
     PlayAudio("Defeat");
+    CentreButtonRows();
     return;
   }
   if (BaseButton* btn = reStart.Get())
     if (engine::GameObject* group = btn->gameObject().parent()) group->SetActive(true);
   if (engine::GameObject* go = game1.Get()) go->SetActive(false);
   PlayAudio("Victory");
+  CentreButtonRows();
   ShowFoods(data);
 }
 
@@ -181,6 +200,40 @@ void ChangeOverPanel::ReStart() {
 void ChangeOverPanel::Back() {
   engine::Log::Warning("返回主场景");
   ExitPanel();
+}
+
+void ChangeOverPanel::ToKitchen() {
+  engine::Log::Warning("去厨房");
+  ExitPanel();
+  // The level detail the fight came from closes too, so the challenge tab opens on its menu later.
+  if (NormalChange* detail = engine::GameObject::FindObjectOfType<NormalChange>())
+    if (detail->gameObject().activeInHierarchy()) detail->LeaveFunc();
+  engine::GameObject* tab = engine::GameObject::Find(KitchenTabPath);
+  auto* toggle = tab != nullptr ? tab->GetComponent<engine::Toggle>() : nullptr;
+  if (toggle == nullptr) {
+    engine::Log::Error(std::string(KitchenTabPath) + " is missing: the kitchen tab cannot be opened");
+    return;
+  }
+  toggle->isOn(true);
+}
+
+int32_t ChangeOverPanel::StarsForHealth(int32_t heath, int32_t maxHeath) {
+  if (maxHeath <= 0) return 3;
+  // In 64 bits: a large health times 3 must not wrap.
+  const int64_t thirds = static_cast<int64_t>(std::max(heath, 0)) * 3;
+  const int64_t whole = maxHeath;
+  if (thirds >= 2 * whole) return 3;
+  return thirds >= whole ? 2 : 1;
+}
+
+void ChangeOverPanel::ShowHealthStars(int32_t heath, int32_t maxHeath) {
+  EnableStar(StarsForHealth(heath, maxHeath));
+  if (engine::GameObject* note = gameObject().FindDescendant("StarNote"))
+    if (auto* text = note->GetComponent<engine::Text>()) {
+      const int32_t left =
+          maxHeath > 0 ? static_cast<int32_t>(static_cast<int64_t>(std::max(heath, 0)) * 100 / maxHeath) : 100;
+      text->text(fmt::format("剩余生命 {}%", std::min(left, 100)));
+    }
 }
 
 void ChangeOverPanel::ExitPanel() {

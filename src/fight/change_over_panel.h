@@ -24,6 +24,9 @@ class ChangeOverPanel : public BasePanel {
   static void Describe(engine::FieldList<ChangeOverPanel>& f);
   std::string_view TypeName() const override { return "ChangeOverPanel"; }
 
+  static constexpr std::string_view KitchenTabPath = "PanelCanvas/MianController/Tabs/MainToggle";
+  static constexpr float PairOffset = 130;  // of each button of a pair from the middle
+
   engine::Ref<::FightCanvas> FightCanvas;
   engine::Ref<::ActorParent> ActorParent;
   engine::Ref<BaseButton> reStart, resStart;
@@ -46,8 +49,15 @@ class ChangeOverPanel : public BasePanel {
   void EnableStar(int32_t star);
   void SetPassAward(int32_t passGold, int32_t passExp);
 
+  // Stars for the health the player's unit has left: two thirds or more 3, a third or more 2, less 1.
+  static int32_t StarsForHealth(int32_t heath, int32_t maxHeath);
+  // The star row and its note for the health left after a victory.
+  void ShowHealthStars(int32_t heath, int32_t maxHeath);
+
   void ReStart();
   void Back();
+  // Out of the fight and the level detail, onto the kitchen tab.
+  void ToKitchen();
   void NextLevel();
   void Triple();
   void ExitPanel();
@@ -59,5 +69,7 @@ class ChangeOverPanel : public BasePanel {
 
  private:
   void ShowOutcome(bool isVictory);
+  // The buttons of the victory row sit centred on the ones shown.
+  void CentreButtonRows();
   void DestroyPanel();
 };

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/game_services.h"
 #include "fight/actor_parent.h"
+#include "fight/award_roll.h"
 #include "fight/button_state.h"
 #include "fight/change_over_panel.h"
 #include "fight/figth_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/prefab.h"
 #include "platform/random.h"
+#include "platform/sequence.h"
 #include "platform/time.h"
 #include "ui/base_button.h"
 #include "ui/base_text.h"
@@ -36,6 +38,11 @@ bool HasMonsters(ChangeType type, int32_t level) {
   if (cfg == nullptr) return false;
   const std::optional<MonsterList> monsters = cfg->GetMonsterData(type, level);
   return monsters.has_value() && !monsters->empty();
+}
+
+engine::Sequence HideInfoLater(engine::Ref<FightCanvas> screen, uint64_t shown) {
+  co_await engine::RealSeconds(FightCanvas::InfoSeconds);
+  if (FightCanvas* s = screen.Get()) s->HideSkillInfo(shown);
 }
 
 ChangeOverPanel* OpenResult() {
@@ -71,8 +78,7 @@ void FightCanvas::TextSetString(const std::string& name, BaseText* btx) {
   if (btx == nullptr) return;
   if (name.starts_with(SpeedString)) {
     speedText = btx;
-    // fmt, not string operator+: GCC 12 at -O3 reports a false overlap (-Wrestrict) in the latter.
-    btx->SetText(fmt::format("X{}", Speed().Data()));
+    btx->SetText(SpeedLabel(Speed().Data()));
   } else if (name.starts_with(LevelString)) {
     levelText = btx;
   } else if (name.starts_with(BasedString)) {
@@ -102,6 +108,13 @@ void FightCanvas::ButtonBindAction(const std::string& name, BaseButton* btn) {
   } else if (name.starts_with(AutoString)) {
     autoBtn = btn;
     btn->OnClickAdd(engine::Callback<>::Bind(this, &FightCanvas::AutoToggle));
+  } else if (name.starts_with("Info")) {
+    // The info mark on a skill button tells what that skill does.
+    const engine::GameObject* owner = btn->gameObject().parent();
+    const std::string skill = owner != nullptr ? owner->name() : "";
+    const std::size_t index = skill.starts_with("ASkill") ? 0 : skill.starts_with("BSkill") ? 1 : 2;
+    btn->OnClickAdd(engine::Callback<>::Keyed(
+        btn, [this, index] { ShowSkillInfo(index); }, this));
   }
 }
 
@@ -120,6 +133,8 @@ bool FightCanvas::Init(std::shared_ptr<ChangeItemData> data) {
   StopAllSequences();
   SetPressable(skipBtn.Get(), true);
   ChooseSkill.Clear();
+  playerChose_ = false;
+  HideSkillInfo(0);
 
   figthManager = std::make_unique<::FigthManager>();
   figthManager->Init(this);
@@ -173,9 +188,17 @@ bool FightCanvas::Init(std::shared_ptr<ChangeItemData> data) {
   manager->FigthState(FigthStateEnum::ReStart);
   manager->FigthState(FigthStateEnum::WiatStart);
   FightFunc();
+  // Until auto play comes on, a tap on an action or on the toggle starts the fight the player's way.
+  ShowTurn(true);
   StartSequence(Marrowfield::DelayAction::DelayFunc(AutoDelay, [this] {
+    // The player got there first: the scheduled press must not undo their choice.
+    if (playerChose_) return;
     FightFunc();
-    if (BaseButton* btn = autoBtn.Get()) btn->OnClick();
+    if (BaseButton* btn = autoBtn.Get()) {
+      scheduledPress_ = true;
+      btn->OnClick();
+      scheduledPress_ = false;
+    }
   }));
   return true;
 }
@@ -238,7 +261,56 @@ void FightCanvas::SkillFuncBind(Monster* data) {
       if (auto* image = icon->GetComponent<engine::Image>(); image != nullptr && ImgManager::Shared() != nullptr)
         if (auto sprite = ImgManager::Shared()->GetSkillSprite(data->skills[i].SkillID)) image->sprite(sprite);
     view->OnClickAdd(engine::Callback<>::Bind(this, presses[i]));
+    if (engine::GameObject* key = view->gameObject().FindChild("Key"))
+      if (auto* label = key->GetComponent<engine::Text>()) label->text(data->skills[i].Name);
   }
+}
+
+std::string FightCanvas::SkillStats(const Monster& unit, std::size_t index) {
+  if (index >= unit.skills.size()) return "";
+  const SkillData& skill = unit.skills[index];
+  int32_t cd = 0;
+  if (unit.thisMonsterData != nullptr && index < unit.thisMonsterData->skills.size())
+    cd = unit.thisMonsterData->skills[index].SkillCD;
+  std::string text;
+  if (const CfgManager* cfg = Cfg()) {
+    const int32_t percent = cfg->GetSkillDamage(skill.SkillID, skill.SkillLevel, 100);
+    const int32_t damage = cfg->GetSkillDamage(skill.SkillID, skill.SkillLevel, unit.AttackNum);
+    text = fmt::format("伤害 {}（攻击力的{}%）", damage, percent);
+  }
+  if (!text.empty()) text += "   ";
+  text += cd > 0 ? fmt::format("冷却 {}回合", cd) : std::string("无冷却");
+  return text;
+}
+
+void FightCanvas::ShowSkillInfo(std::size_t index) {
+  engine::GameObject* card = gameObject().FindDescendant("SkillInfo");
+  ActorParent* arena = actor.Get();
+  const Monster* unit = arena != nullptr ? arena->playerMonster.Get() : nullptr;
+  if (card == nullptr || unit == nullptr || index >= unit->skills.size()) return;
+  // A second tap on the same mark puts the card away.
+  if (card->activeSelf() && shownInfo_ == index) {
+    card->SetActive(false);
+    return;
+  }
+  const SkillData& skill = unit->skills[index];
+  const auto set = [card](const char* name, const std::string& text) {
+    if (engine::GameObject* go = card->FindDescendant(name))
+      if (auto* label = go->GetComponent<engine::Text>()) label->text(text);
+  };
+  set("InfoName", skill.Name);
+  set("InfoDetail", skill.Description);
+  set("InfoStats", SkillStats(*unit, index));
+  card->SetActive(true);
+  card->SetAsLastSibling();
+  shownInfo_ = index;
+  // Put away after a while in real time; the fight's own sequences may be stopped by a skip.
+  Marrowfield::DelayAction::Instance()->StartSequence(HideInfoLater(engine::Ref<FightCanvas>(this), ++infoSerial_));
+}
+
+void FightCanvas::HideSkillInfo(uint64_t shown) {
+  if (shown != 0 && shown != infoSerial_) return;
+  if (engine::GameObject* card = gameObject().FindDescendant("SkillInfo")) card->SetActive(false);
 }
 
 void FightCanvas::UpdataSkill() {
@@ -258,7 +330,41 @@ void FightCanvas::UpdataSkill() {
 
 void FightCanvas::Choose(SkillNotarize id) {
   chooseSkillID_ = id;
-  ChooseSkill.Raise();
+  if (ChooseSkillEnabled()) {
+    ChooseSkill.Raise();
+    return;
+  }
+  // Before the first round a tap starts it by hand, and auto play stays off.
+  if (figthManager && figthManager->FigthState() == FigthStateEnum::WiatStart) {
+    playerChose_ = true;
+    FightFunc();
+    ChooseSkillFunc();
+    return;
+  }
+  Panel::ShowTip(std::string(NotYourTurnTip()));
+}
+
+std::string_view FightCanvas::NotYourTurnTip() const {
+  if (figthManager && figthManager->Auto) return AutoOnTip;
+  return WaitTurnTip;
+}
+
+// The action row is lit while a tap on it acts, and dimmed while the fight plays on its own.
+void FightCanvas::ShowTurn(bool playersChoice) {
+  BaseButton* attack = normalAttack.Get();
+  engine::GameObject* row = attack != nullptr ? attack->gameObject().parent() : nullptr;
+  if (row == nullptr) return;
+  auto* group = row->GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) group = row->AddComponent<engine::CanvasGroup>();
+  group->alpha(playersChoice ? 1.0f : DimAlpha);
+  if (engine::GameObject* hint = gameObject().FindDescendant("TurnHint")) hint->SetActive(playersChoice);
+}
+
+bool FightCanvas::TurnShown() const {
+  BaseButton* attack = normalAttack.Get();
+  engine::GameObject* row = attack != nullptr ? attack->gameObject().parent() : nullptr;
+  auto* group = row != nullptr ? row->GetComponent<engine::CanvasGroup>() : nullptr;
+  return group != nullptr && group->alpha() == 1.0f;
 }
 
 void FightCanvas::NormalAttackFunc() { Choose(SkillNotarize::NormalAttack); }
@@ -279,11 +385,14 @@ void FightCanvas::ChangeSkillFunc() {
   engine::Log::Warning("UI限制取消");
   ChooseSkill.Clear();
   ChooseSkill.Add(engine::Callback<>::Bind(this, &FightCanvas::ChooseSkillFunc));
+  // A skipped fight plays its rounds out at once: nothing to choose there.
+  ShowTurn(IsPressable(skipBtn.Get()) || skipBtn.Get() == nullptr);
 }
 
 void FightCanvas::FightFunc() {
   engine::Log::Warning("UI限制");
   ChooseSkill.Clear();
+  ShowTurn(false);
 }
 
 void FightCanvas::NewMethod(int32_t based) {
@@ -316,6 +425,7 @@ void FightCanvas::AutoToggle() {
   engine::GameObject* second = go.GetChild(1);
   if (first != nullptr) first->SetActive(!first->activeSelf());
   if (second != nullptr) second->SetActive(!second->activeSelf());
+  if (!scheduledPress_) playerChose_ = true;
   if (AutoLookOn()) {
     AutoFunc();
   } else {
@@ -333,6 +443,7 @@ void FightCanvas::OffAuto() {
 
 void FightCanvas::SkipFunc() {
   SetPressable(skipBtn.Get(), false);
+  ShowTurn(false);
   if (!figthManager) return;
   figthManager->FigthState(FigthStateEnum::OffAuto);
   figthManager->FigthState(FigthStateEnum::SkipFiaght);
@@ -351,10 +462,17 @@ void FightCanvas::GameSpeed() {
   StartGameSpeed();
 }
 
+// The label says how fast the fight plays, not which step of the cycle it is on.
+std::string FightCanvas::SpeedLabel(int32_t speed) {
+  const float scale = TimeScaleOf(speed);
+  return scale == static_cast<float>(static_cast<int32_t>(scale)) ? fmt::format("{}×", static_cast<int32_t>(scale))
+                                                                  : fmt::format("{:.1f}×", scale);
+}
+
 void FightCanvas::StartGameSpeed() {
   const int32_t speed = Speed().Data();
   engine::Time::timeScale(TimeScaleOf(speed));
-  if (BaseText* t = speedText.Get()) t->SetText(fmt::format("X{}", speed));
+  if (BaseText* t = speedText.Get()) t->SetText(SpeedLabel(speed));
 }
 
 void FightCanvas::SettingFunc() {
@@ -416,6 +534,11 @@ void FightCanvas::Defeat() {
 
 void FightCanvas::Victory() {
   ChangeOverPanel* panel = OpenResult();
+  // The stars tell how much health the player's unit kept.
+  if (ActorParent* arena = actor.Get(); arena != nullptr && panel != nullptr)
+    if (const Monster* unit = arena->playerMonster.Get())
+      panel->ShowHealthStars(unit->heath,
+                             unit->thisMonsterData != nullptr ? unit->thisMonsterData->heath : unit->heath);
   CfgManager* cfg = Cfg();
   PlayerManager* player = Player();
   if (!changeItemData || cfg == nullptr || player == nullptr) return;
@@ -441,7 +564,7 @@ void FightCanvas::Victory() {
       for (const AwardFood& award : *awards) {
         AwardFood got;
         got.FoodID = award.FoodID;
-        got.minNum = award.maxNum > award.minNum ? engine::Random::Range(award.minNum, award.maxNum) : award.minNum;
+        got.minNum = RollAward(award);
         text += fmt::format("FoodID:{0}, NUM: {1}\n", got.FoodID, got.minNum);
         rolled.push_back(got);
       }

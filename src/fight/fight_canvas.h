@@ -38,6 +38,11 @@ class FightCanvas : public BasePanel {
   // Seconds after set-up before the delayed start and before auto play switches on.
   static constexpr float StartDelay = 2.5f;
   static constexpr float AutoDelay = 1;
+  // The cue for an action tap that cannot act now, and how dim the action row is then.
+  static constexpr std::string_view AutoOnTip = "自动战斗中，关掉自动就能自己出招";
+  static constexpr std::string_view WaitTurnTip = "还没轮到你，请稍候";
+  static constexpr float DimAlpha = 0.45f;
+  static constexpr double InfoSeconds = 4;  // how long a skill's card stays up
 
   FightCanvas();
   ~FightCanvas() override;
@@ -59,6 +64,9 @@ class FightCanvas : public BasePanel {
 
   Monster::SkillNotarize ChooseSkillID() const { return chooseSkillID_; }
   bool ChooseSkillEnabled() const { return !ChooseSkill.Empty(); }
+  // True while the action row is lit: a tap on it acts now.
+  bool TurnShown() const;
+  std::string_view NotYourTurnTip() const;
   // The stored speed ("GameSpeed": 1, 2 or 3, where 3 plays at 2.5x).
   SaveData& Speed();
 
@@ -67,6 +75,12 @@ class FightCanvas : public BasePanel {
   void DataInit();
   void UpData() override;
   void UpdataSkill();
+  // The card of skill `index` (0 for A) of the player's unit: name, what it does, damage, cool-down.
+  void ShowSkillInfo(std::size_t index);
+  // Puts the card away: any card for 0, else only the one shown as number `shown`.
+  void HideSkillInfo(uint64_t shown);
+  // "伤害 45（攻击力的150%）   冷却 3回合" for the unit's skill `index`.
+  static std::string SkillStats(const Monster& unit, std::size_t index);
   void SkillFuncBind(Monster* data);
   void PlayerDataSetUI(Monster* player) { SkillFuncBind(player); }
   void SkillRemove();
@@ -99,6 +113,8 @@ class FightCanvas : public BasePanel {
 
   // The time scale a stored speed plays at.
   static float TimeScaleOf(int32_t speed) { return speed == 3 ? 2.5f : static_cast<float>(speed); }
+  // The speed label: "1×", "2×", "2.5×".
+  static std::string SpeedLabel(int32_t speed);
 
  protected:
   void TextSetString(const std::string& name, BaseText* btx) override;
@@ -108,7 +124,12 @@ class FightCanvas : public BasePanel {
  private:
   Monster::SkillNotarize chooseSkillID_{};
   std::unique_ptr<SaveData> _Speed;
-  uint64_t fightSerial_ = 0;  // counts set-ups, so that a unit knows whether its fight is still on
+  uint64_t fightSerial_ = 0;
+  bool playerChose_ = false;          // the player tapped auto or an action before auto play came on
+  bool scheduledPress_ = false;       // the toggle press in progress is the scheduled one
+  std::size_t shownInfo_ = 0;         // the skill whose card is up
+  uint64_t infoSerial_ = 0;           // counts the cards shown, so an old timer leaves a newer card alone
+  void ShowTurn(bool playersChoice);  // counts set-ups, so that a unit knows whether its fight is still on
   void Choose(Monster::SkillNotarize id);
   void DestroyActor();
   void SetAutoLook(bool on);

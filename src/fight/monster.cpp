@@ -263,11 +263,10 @@ void Monster::TakeDamage(int32_t damage, InjuryType /*injuryType: every survivor
   } else {
     heath -= effective;
   }
-  if (!Spik) {
-    if (HeathLable* lable = heathLable.Get()) {
-      lable->SetProgress(heath, thisMonsterData != nullptr ? thisMonsterData->heath : heath);
-      FloatTextManager::Instance()->Swpan(effective, &lable->transform(), FloatTextManager::SwpanType::Normal);
-    }
+  if (HeathLable* lable = heathLable.Get()) {
+    // A skipped fight still shows where each bar ends; only the flying numbers are left out.
+    lable->SetProgress(heath, thisMonsterData != nullptr ? thisMonsterData->heath : heath);
+    if (!Spik) FloatTextManager::Instance()->Swpan(effective, &lable->transform(), FloatTextManager::SwpanType::Normal);
   }
   const engine::Ref<Monster> self(this);
   if (heath <= 0) {

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/game_services.h"
+#include "fight/award_roll.h"
 #include "fight/button_state.h"
 #include "fight/change_panel.h"
 #include "fight/fight_canvas.h"
@@ -149,8 +150,10 @@ void NormalChange::OnScrollerChange(int32_t level) {
     for (const AwardFood& award : *foods) {
       ShowItem::AwardData::Item item;
       item.sprite = images != nullptr ? images->GetFoodSprite(award.FoodID) : nullptr;
-      // The preview draws its own numbers; the reward is rolled again after a victory.
-      item.num = award.maxNum > award.minNum ? engine::Random::Range(award.minNum, award.maxNum) : award.minNum;
+      // The count is drawn after the victory: the preview shows every count that draw can give.
+      const PaidRange range = PaidRangeOf(award);
+      item.num = range.least;
+      item.label = PaidRangeLabel(range);
       data.Items.push_back(item);
     }
   } else {

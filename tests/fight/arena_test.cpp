@@ -67,6 +67,89 @@ TEST_F(Arena, EnemiesArePlacedByTheirCount) {
   }
 }
 
+// Boxes in canvas units, y up, for the layout checks.
+struct ArenaBox {
+  float left, bottom, right, top;
+  bool Overlaps(const ArenaBox& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+
+// One, two and three enemies: every figure and health bar whole on the screen, apart from each
+// other and from the controls. A figure is taken as the widest and tallest one drawn (a
+// caterpillar 215 wide, a mouse 200 tall) standing on its place.
+TEST_F(Arena, EveryLineUpKeepsFiguresAndBarsWholeAndApart) {
+  const glm::vec2 centre = CentreOf(fight()->gameObject());
+  const float up = CentreOf(*At(std::string(kFight) + "Banner")).y > centre.y ? 1.0f : -1.0f;
+  const auto box = [&](glm::vec2 c, float l, float b, float r, float top) {
+    return up > 0 ? ArenaBox{c.x - l, c.y - b, c.x + r, c.y + top} : ArenaBox{c.x - l, c.y - top, c.x + r, c.y + b};
+  };
+  std::vector<std::pair<std::string, ArenaBox>> controls;
+  for (const char* name : {"SpeedButton", "AutoButton", "SkipButton", "SettingButton"})
+    controls.emplace_back(name, box(CentreOf(*At(std::string(kFight) + name)), 56, 92, 56, 56));
+  controls.emplace_back("Deck", box(CentreOf(*At(std::string(kFight) + "Deck")), 360, 100, 360, 100));
+  for (const std::initializer_list<int32_t> levels : {std::initializer_list<int32_t>{1}, {1, 1}, {1, 1, 1}}) {
+    SCOPED_TRACE(levels.size());
+    ActorParent* arena = Copy();
+    ASSERT_TRUE(arena->MonsterInit(Records(levels), {}));
+    t->RunFrame();
+    std::vector<std::pair<std::string, ArenaBox>> figures, bars;
+    for (const engine::Ref<Monster>* m :
+         {&arena->playerMonster, &arena->monsterA, &arena->monsterB, &arena->monsterC}) {
+      if (!Visible(*m)) continue;
+      const std::string name = (*m)->gameObject().name();
+      figures.emplace_back(name, box(CentreOf((*m)->gameObject()), 105, 0, 110, 200));
+      engine::GameObject* bar = (*m)->GetComponent<EnemyState>()->HP_imageClone.Get();
+      ASSERT_NE(bar, nullptr);
+      bars.emplace_back(name, box(CentreOf(*bar), 120, 20, 90, 20));
+    }
+    ASSERT_EQ(figures.size(), levels.size() + 1);
+    for (const auto& [name, f] : figures) {
+      EXPECT_GE(f.left, centre.x - 360) << name;
+      EXPECT_LE(f.right, centre.x + 360) << name;
+    }
+    for (const auto& [name, b] : bars) {
+      EXPECT_GE(b.left, centre.x - 360) << name;
+      EXPECT_LE(b.right, centre.x + 360) << name;
+    }
+    for (std::size_t i = 0; i < figures.size(); ++i)
+      for (std::size_t j = 0; j < figures.size(); ++j) {
+        if (j > i) {
+          EXPECT_FALSE(figures[i].second.Overlaps(figures[j].second)) << figures[i].first << " / " << figures[j].first;
+          EXPECT_FALSE(bars[i].second.Overlaps(bars[j].second)) << "bars " << bars[i].first << " / " << bars[j].first;
+        }
+        EXPECT_FALSE(bars[i].second.Overlaps(figures[j].second))
+            << "bar " << bars[i].first << " / " << figures[j].first;
+      }
+    for (const auto& [control, c] : controls)
+      for (const auto* list : {&figures, &bars})
+        for (const auto& [name, b] : *list) EXPECT_FALSE(b.Overlaps(c)) << name << " / " << control;
+    engine::Destroy(&arena->gameObject());
+    t->RunFrame();
+  }
+}
+
+// A unit that dies takes its bar and its numbers with it once it has left; a skipped fight still
+// shows where every bar ends.
+TEST_F(Arena, ADeadUnitsBarIsClearedAndASkippedBlowStillMovesTheBar) {
+  ActorParent* arena = Copy();
+  ASSERT_TRUE(arena->MonsterInit(Records({1, 1}), {}));
+  t->RunFrame();
+  Monster* b = arena->monsterB.Get();
+  Monster* c = arena->monsterC.Get();
+  engine::GameObject* barB = b->GetComponent<EnemyState>()->HP_imageClone.Get();
+  engine::GameObject* barC = c->GetComponent<EnemyState>()->HP_imageClone.Get();
+  const int32_t full = c->heath;
+  c->TakeDamage(full / 2 + c->Defense, Monster::InjuryType{}, true);
+  EXPECT_EQ(barC->GetComponent<HeathLable>()->progress->tmp()->text(),
+            std::to_string(c->heath) + "/" + std::to_string(full));
+  b->TakeDamage(b->heath + b->Defense + 1, Monster::InjuryType{}, false);
+  ASSERT_TRUE(b->IsDead());
+  Seconds(2.0);  // the exit and then the notice
+  EXPECT_FALSE(barB->activeInHierarchy());
+  EXPECT_TRUE(barC->activeInHierarchy());
+}
+
 TEST_F(Arena, ThePlayerAimsAtTheFirstLivingEnemy) {
   ActorParent* arena = Copy();
   ASSERT_TRUE(arena->MonsterInit(Records({1, 2}), {}));

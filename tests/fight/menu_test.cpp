@@ -2,6 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <fmt/format.h>
+
+#include "fight/award_roll.h"
 #include "fight/change_choose_item.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_effects.h"
@@ -116,6 +121,45 @@ TEST_F(Menu, TheRecipeLadderShowsOnlyItsOwnLevel) {
   ASSERT_EQ(PreviewCount(), 1u);
   engine::GameObject* cell = detail()->showItem->items.front().Get();
   EXPECT_EQ(cell->GetComponent<ShowItem_Item>()->Num->text(), "1");
+}
+
+// The preview promises what the victory's draw can pay: every count from the lowest to the highest.
+TEST_F(Menu, ThePrizePreviewShowsEveryCountAVictoryCanPay) {
+  player().PlayerKnifeLevel(5);
+  OpenDetail('A');
+  ASSERT_TRUE(detail()->gameObject().activeSelf());
+  const auto awards = cfg().GetKnifeAward(detail()->changeItemData->Level);
+  ASSERT_NE(awards, nullptr);
+  ASSERT_EQ(PreviewCount(), awards->size());
+  for (std::size_t i = 0; i < awards->size(); ++i) {
+    const AwardFood& award = (*awards)[i];
+    SCOPED_TRACE(award.FoodID);
+    std::set<int32_t> paid;
+    engine::Random::Source().Seed(7);
+    for (int draw = 0; draw < 400; ++draw) paid.insert(RollAward(award));
+    const std::string shown = detail()->showItem->items[i]->GetComponent<ShowItem_Item>()->Num->text();
+    EXPECT_EQ(shown, fmt::format("{}~{}", *paid.begin(), *paid.rbegin()));
+  }
+}
+
+TEST_F(Menu, ThePaidRangeCoversExactlyTheCountsTheDrawGives) {
+  const struct {
+    int32_t minNum, maxNum;
+    const char* label;
+  } cases[] = {{10, 14, "10~13"}, {6, 7, "6"}, {5, 5, "5"}, {9, 3, "9"}, {0, 2, "0~1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    AwardFood award;
+    award.minNum = c.minNum;
+    award.maxNum = c.maxNum;
+    const PaidRange range = PaidRangeOf(award);
+    EXPECT_EQ(PaidRangeLabel(range), c.label);
+    for (int draw = 0; draw < 200; ++draw) {
+      const int32_t got = RollAward(award);
+      ASSERT_GE(got, range.least);
+      ASSERT_LE(got, range.most);
+    }
+  }
 }
 
 TEST_F(Menu, AWonOutLadderOpensOnItsLastDesignedLevel) {

@@ -101,6 +101,63 @@ TEST_F(Result, ADefeatPaysNothing) {
   EXPECT_EQ(fight()->changeItemData->Level, 1);
 }
 
+TEST_F(Result, TheStarsCountTheHealthTheFightLeft) {
+  const struct {
+    int32_t heath, maxHeath, stars;
+  } cases[] = {
+      {100, 100, 3},
+      {67, 100, 3},
+      {66, 100, 2},
+      {34, 100, 2},
+      {33, 100, 1},
+      {1, 100, 1},
+      {0, 100, 1},
+      {-5, 100, 1},
+      {5, 0, 3},  // no bar to measure: nothing was lost
+      {INT32_MAX, INT32_MAX, 3},
+      {INT32_MAX / 2, INT32_MAX, 2},  // no wrap in the thirds
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heath << "/" << c.maxHeath);
+    EXPECT_EQ(ChangeOverPanel::StarsForHealth(c.heath, c.maxHeath), c.stars);
+  }
+}
+
+TEST_F(Result, AVictoryShowsAsManyStarsAsItsHealthLeftEarns) {
+  StartFight('A');
+  Monster* unit = arena()->playerMonster.Get();
+  ASSERT_NE(unit, nullptr);
+  unit->heath = unit->thisMonsterData->heath / 2;  // half the bar kept: two stars
+  Win();
+  ASSERT_NE(result(), nullptr);
+  Seconds(3.0);  // past the reveal
+  EXPECT_TRUE(Shown(std::string(kResult) + "Victory/Stars/Star0"));
+  EXPECT_TRUE(Shown(std::string(kResult) + "Victory/Stars/Star1"));
+  EXPECT_FALSE(Shown(std::string(kResult) + "Victory/Stars/Star2"));
+  EXPECT_EQ(TextOf(std::string(kResult) + "Victory/StarNote"), "剩余生命 50%");
+}
+
+// The buttons of a row stand centred on the ones a result shows.
+TEST_F(Result, TheResultButtonsAreCentred) {
+  const auto x = [](const std::string& path) {
+    return At(std::string(kResult) + path)->transform().anchoredPosition().x;
+  };
+  StartFight('A');
+  Win();
+  ASSERT_TRUE(Shown(std::string(kResult) + "ReStartGroup"));
+  EXPECT_FLOAT_EQ(x("Victory/ButtonRow/NextLevelButton"), -x("ReStartGroup"));
+  EXPECT_FLOAT_EQ(x("BackButton"), -x("KitchenButton"));
+  Tap(std::string(kResult) + "BackButton");
+
+  Tap(std::string(kDetail) + "LeaveButton");
+  Tap(std::string(kMenu) + "/Menu/BChange");
+  Enter();
+  Win();
+  ASSERT_FALSE(Shown(std::string(kResult) + "ReStartGroup"));
+  EXPECT_FLOAT_EQ(x("Victory/ButtonRow/NextLevelButton"), 0);
+  EXPECT_TRUE(Shown(std::string(kResult) + "KitchenButton"));
+}
+
 class LastLevel : public Result {
  protected:
   LastLevel() : Result([] { Stored("PlayerChangeKnifeLevel", 40); }) {}

@@ -31,12 +31,12 @@ class Screen : public FightScene {
 TEST_F(Screen, TheSpeedButtonCyclesOneTwoTwoAndAHalfAndIsStored) {
   StartFight();
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_EQ(TextOf(std::string(kFight) + "SpeedButton/SpeedText"), "X1");
+  EXPECT_EQ(TextOf(std::string(kFight) + "SpeedButton/SpeedText"), "1×");
   const struct {
     float scale;
     const char* label;
     int32_t stored;
-  } presses[] = {{2.0f, "X2", 2}, {2.5f, "X3", 3}, {1.0f, "X1", 1}};
+  } presses[] = {{2.0f, "2×", 2}, {2.5f, "2.5×", 3}, {1.0f, "1×", 1}};
   for (const auto& p : presses) {
     SCOPED_TRACE(p.label);
     Tap(std::string(kFight) + "SpeedButton");
@@ -66,7 +66,7 @@ TEST_F(Screen, AStoredSpeedOutsideTheCycleIsOne) {
     OpenDetail('A');
     Enter();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_EQ(TextOf(std::string(kFight) + "SpeedButton/SpeedText"), "X1");
+    EXPECT_EQ(TextOf(std::string(kFight) + "SpeedButton/SpeedText"), "1×");
     EXPECT_EQ(engine::Settings::GetInt("GameSpeed"), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "GameSpeed: the stored speed " + std::to_string(stored) + " is not 1, 2 or 3; 1 is kept"));
@@ -146,6 +146,42 @@ TEST_F(Screen, SkillButtonsFollowThePlayersSkillsAndTheirLiveCounters) {
   fight()->UpdataSkill();
   EXPECT_FALSE(Pressable(views[0]));
   EXPECT_EQ(views[0]->cdText->text(), "1");
+}
+
+TEST_F(Screen, SkillButtonsWearTheirNamesAndTheInfoMarkTellsWhatEachDoes) {
+  StartFight();
+  Monster* unit = arena()->playerMonster.Get();
+  ASSERT_NE(unit, nullptr);
+  ASSERT_GE(unit->skills.size(), 2u);
+  const char* buttons[] = {"ASkillButton", "BSkillButton", "CSkillButton"};
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, unit->skills.size()); ++i) {
+    SCOPED_TRACE(buttons[i]);
+    EXPECT_FALSE(unit->skills[i].Name.empty());
+    EXPECT_EQ(TextOf(std::string(kFight) + "Deck/" + buttons[i] + "/Key"), unit->skills[i].Name);
+  }
+  const std::string card = std::string(kFight) + "SkillInfo";
+  EXPECT_FALSE(Shown(card));
+  const SkillNotarize before = fight()->ChooseSkillID();
+  Tap(std::string(kFight) + "Deck/ASkillButton/InfoButton");
+  ASSERT_TRUE(Shown(card));
+  const SkillData& skill = unit->skills[0];
+  EXPECT_EQ(TextOf(card + "/InfoName"), skill.Name);
+  EXPECT_EQ(TextOf(card + "/InfoDetail"), skill.Description);
+  const int32_t cd = unit->thisMonsterData->skills[0].SkillCD;
+  const int32_t damage = cfg().GetSkillDamage(skill.SkillID, skill.SkillLevel, unit->AttackNum);
+  EXPECT_THAT(TextOf(card + "/InfoStats"), ::testing::HasSubstr("伤害 " + std::to_string(damage)));
+  EXPECT_THAT(TextOf(card + "/InfoStats"),
+              ::testing::HasSubstr(cd > 0 ? "冷却 " + std::to_string(cd) + "回合" : std::string("无冷却")));
+  // Asking about a skill does not fire it.
+  EXPECT_EQ(fight()->ChooseSkillID(), before);
+  // The same mark again puts the card away; another mark shows its own skill, for a few seconds.
+  Tap(std::string(kFight) + "Deck/ASkillButton/InfoButton");
+  EXPECT_FALSE(Shown(card));
+  Tap(std::string(kFight) + "Deck/BSkillButton/InfoButton");
+  ASSERT_TRUE(Shown(card));
+  EXPECT_EQ(TextOf(card + "/InfoName"), unit->skills[1].Name);
+  Seconds(FightCanvas::InfoSeconds + 0.1);
+  EXPECT_FALSE(Shown(card));
 }
 
 TEST_F(Screen, SkipWorksOncePerFight) {
