@@ -150,10 +150,7 @@ void NormalChange::OnScrollerChange(int32_t level) {
     for (const AwardFood& award : *foods) {
       ShowItem::AwardData::Item item;
       item.sprite = images != nullptr ? images->GetFoodSprite(award.FoodID) : nullptr;
-      // The count is drawn after the victory: the preview shows every count that draw can give.
-      const PaidRange range = PaidRangeOf(award);
-      item.num = range.least;
-      item.label = PaidRangeLabel(range);
+      item.num = PaidRangeOf(award).least;
       data.Items.push_back(item);
     }
   } else {
@@ -162,7 +159,15 @@ void NormalChange::OnScrollerChange(int32_t level) {
     item.num = 1;
     data.Items.push_back(item);
   }
-  if (ShowItem* preview = showItem.Get()) preview->Init(data);
+  ShowItem* preview = showItem.Get();
+  if (preview == nullptr) return;
+  preview->Init(data);
+  if (foods == nullptr) return;
+  // The count is drawn after the victory: each cell shows every count that draw can give.
+  for (std::size_t i = 0; i < foods->size() && i < preview->items.size(); ++i)
+    if (engine::GameObject* cell = preview->items[i].Get())
+      if (auto* filler = cell->GetComponent<ShowItem_Item>(); filler != nullptr && filler->Num)
+        filler->Num->text(PaidRangeLabel(PaidRangeOf((*foods)[i])));
 }
 
 void NormalChange::LeaveFunc() {

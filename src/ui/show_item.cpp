@@ -49,7 +49,7 @@ void ShowItem::Init(const AwardData& data) {
 
 void ShowItem_Item::Init(const ShowItem::AwardData::Item& data) {
   if (engine::Image* icon = Icon.Get()) icon->sprite(data.sprite);
-  if (engine::Text* num = Num.Get()) num->text(data.label.empty() ? std::to_string(data.num) : data.label);
+  if (engine::Text* num = Num.Get()) num->text(std::to_string(data.num));
   if (engine::Image* frame = bg.Get()) {
     if (ImgManager* images = ImgManager::Shared()) frame->sprite(images->GetLevelSprite(data.level));
   }

@@ -20,7 +20,6 @@ class ShowItem : public engine::Component {
       std::shared_ptr<const engine::Sprite> sprite;
       int32_t num = 0;
       AwardLevel level = AwardLevel::normal;
-      std::string label;  // shown instead of the number when set (a range of counts)
     };
     std::vector<Item> Items;
   };
