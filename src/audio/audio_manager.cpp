@@ -72,6 +72,8 @@ void AudioManager::CheckPrefs() {
 }
 
 void AudioManager::SceneChangeBGM(engine::SceneInfo, engine::SceneInfo) {
+  // The player's music switch holds across scenes and starts: switched off, a new scene stays quiet.
+  if (MusicVolume() == 0) return;
   engine::AudioSource* music = bgmSource();
   if (music == nullptr) return;
   music->clip(MainBGM.audio);

@@ -45,7 +45,7 @@ class AudioManager : public Singleton<AudioManager> {
   std::shared_ptr<const engine::Prefab> AudioSorceGo;
   AudioCount ButtonClip, CutClip, UpLevel, Victory, Defeat, Cooking, CookOver, CutOver, ShiftEnum, AttackAudio;
   AudioCount MainBGM;
-  AudioCount GameBGM;  // a second music entry that nothing plays
+  AudioCount GameBGM;  // a second music entry that nothing plays (the scene leaves it empty)
 
   engine::Action<bool> OnAudioChange;    // the effect switch changed; true when now on
   engine::Action<> OnMusicChange;        // the music switch changed
@@ -67,7 +67,7 @@ class AudioManager : public Singleton<AudioManager> {
 
   // Applies the stored switches: effects, then vibration, then music.
   void CheckPrefs();
-  // On every change of the active scene: the main music starts, whatever the music switch says.
+  // On every change of the active scene: the main music starts, unless the music switch is off.
   void SceneChangeBGM(engine::SceneInfo previous, engine::SceneInfo next);
 
   void OnAudio();

@@ -98,9 +98,9 @@ TEST_F(AudioManagerTest, StoredSwitchesAreAppliedAtCreation) {
   EXPECT_EQ(m->Volume(), 1.0f);
   EXPECT_EQ(m->MusicVolume(), 0.0f);
   EXPECT_FALSE(m->IsVibrate());
-  // The switch stays off, but the change of scene starts the music all the same.
-  EXPECT_EQ(MusicPlaying(), 1);
-  EXPECT_EQ(out->PlayCount("Audio/MainBGM"), 1);
+  // The switch holds: the change of scene that follows the start leaves the music off.
+  EXPECT_EQ(MusicPlaying(), 0);
+  EXPECT_EQ(out->PlayCount("Audio/MainBGM"), 0);
 }
 
 TEST_F(AudioManagerTest, MusicTurnedOffStaysOffAfterARestart) {
@@ -108,6 +108,7 @@ TEST_F(AudioManagerTest, MusicTurnedOffStaysOffAfterARestart) {
   m->ChangeMusic(false);
   EXPECT_EQ(MusicPlaying(), 0);
   m = Load();  // the scene again: a new manager reads the stored switches
+  EXPECT_EQ(MusicPlaying(), 0);
   EXPECT_EQ(m->MusicVolume(), 0.0f);
   EXPECT_EQ(m->Volume(), 1.0f);
   EXPECT_TRUE(m->IsVibrate());
@@ -252,7 +253,7 @@ TEST_F(AudioManagerTest, ChangeListsHearOnlyRealChangesButEveryCallLogsAndStores
   EXPECT_EQ(MusicPlaying(), 1);
 }
 
-TEST_F(AudioManagerTest, MusicFollowsTheSwitchButEverySceneChangeStartsIt) {
+TEST_F(AudioManagerTest, MusicFollowsTheSwitchAcrossSceneChanges) {
   AudioManager* m = Load();
   engine::LogCapture log;
   m->OffMusic();
@@ -262,12 +263,16 @@ TEST_F(AudioManagerTest, MusicFollowsTheSwitchButEverySceneChangeStartsIt) {
   EXPECT_FALSE(log.Contains("Change BGM:Fight"));
 
   m->SceneChangeBGM({}, {});
-  EXPECT_EQ(MusicPlaying(), 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "正在播放BGM:MainBGM"));
+  EXPECT_EQ(MusicPlaying(), 0);
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "正在播放BGM:MainBGM"));
   EXPECT_EQ(m->MusicVolume(), 0.0f);
   EXPECT_FALSE(AudioManager::GetMusicSet());
 
   m->OnMusic();
+  EXPECT_EQ(MusicPlaying(), 1);
+  m->SceneChangeBGM({}, {});
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "正在播放BGM:MainBGM"));
+  EXPECT_EQ(MusicPlaying(), 1);
   m->PlayBgm("Fight");
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Change BGM:Fight"));
   EXPECT_EQ(out->history().back().clip, "Audio/MainBGM");
@@ -316,11 +321,13 @@ TEST(AudioManagerShipped, TheMainSceneWiresEveryClipTheTemplateAndTheListener) {
   EXPECT_EQ(m->AudioSorceGo->path(), "Prefab/Audio/AudioSorce");
   const AudioManager::AudioCount* entries[] = {&m->ButtonClip, &m->CutClip,     &m->UpLevel,  &m->Victory,
                                                &m->Defeat,     &m->Cooking,     &m->CookOver, &m->CutOver,
-                                               &m->ShiftEnum,  &m->AttackAudio, &m->MainBGM,  &m->GameBGM};
+                                               &m->ShiftEnum,  &m->AttackAudio, &m->MainBGM};
   for (const auto* entry : entries) {
     ASSERT_NE(entry->audio, nullptr);
     EXPECT_EQ(entry->audio->resourcePath(), "Audio/" + entry->audio->name());
   }
+  // Nothing plays the second music entry, so the scene names no clip for it (and no missing file).
+  EXPECT_EQ(m->GameBGM.audio, nullptr);
   ASSERT_NE(m->Listener(), nullptr);
   EXPECT_EQ(m->Listener()->gameObject().name(), "Main Camera");
   EXPECT_EQ(engine::Audio::Silent()->PlayingCount("Audio/MainBGM"), 1);
