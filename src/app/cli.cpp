@@ -103,8 +103,10 @@ int Main(int argc, char** argv) {
   std::string assetsDir = DefaultAssets().string();
   cli.add_flag("--headless", headless, "play without a window, on a manual clock, as fast as possible");
   CLI::Option* seconds =
-      cli.add_option("--seconds", options.seconds,
-                     "seconds to play: game seconds headless (default 600), or before the screenshot (default 2)")
+      cli.add_option(
+             "--seconds", options.seconds,
+             "seconds to play: game seconds headless (default 600), or before the screenshot (default 2; 0: the "
+             "first frame)")
           ->check(CLI::NonNegativeNumber);
   std::string screenshot, script;
   cli.add_option("--screenshot", screenshot, "play in a window (hidden), then write it to this PNG file and exit");
@@ -185,6 +187,9 @@ int Main(int argc, char** argv) {
         window.seconds = 2.0;
       }
       if (seconds->count() > 0) window.seconds = options.seconds;
+      // "--seconds 0" with a screenshot: the first frame, then the picture (without a screenshot, 0
+      // plays until the window closes).
+      if (!screenshot.empty() && seconds->count() > 0 && options.seconds <= 0) window.maxFrames = 1;
       if (!script.empty()) {
         std::ifstream in(script);
         std::stringstream text;

@@ -126,6 +126,8 @@ class Window {
   void OpenSound();
   bool Screenshot(const std::filesystem::path& file, std::string& error);
   double Now() const { return engine_.time().unscaledTime; }
+  // The clock of scripts and of the run's length: game time, which a heavy frame holds back.
+  double GameNow() const { return engine_.time().time; }
 };
 
 bool Window::Open() {
@@ -443,12 +445,12 @@ WindowResult Window::Run() {
       return result_;
     }
   }
-  const double start = Now();
+  const double start = GameNow();
   std::size_t nextScript = 0;
   bool quit = false;
   while (!quit && !engine_.quitRequested()) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    while (nextScript < options_.script.size() && options_.script[nextScript].at <= Now() - start + 1e-9)
+    while (nextScript < options_.script.size() && options_.script[nextScript].at <= GameNow() - start + 1e-9)
       PushScriptEvent(options_.script[nextScript++]);
     if (options_.beforeFrame) options_.beforeFrame();
     const bool input = Pump(quit);
@@ -456,7 +458,8 @@ WindowResult Window::Run() {
     engine_.RunFrame();
     ++result_.frames;
     if (result_.drawnFrames > 0) OpenSound();
-    if (options_.seconds > 0 && Now() - start >= options_.seconds - 1e-9) break;
+    if (options_.seconds > 0 && GameNow() - start >= options_.seconds - 1e-9) break;
+    if (options_.maxFrames > 0 && result_.frames >= options_.maxFrames) break;
     if (!options_.pace) continue;
 
     const bool idle = !drewThisFrame_ && !input && !forceDraw_ && !shake_.Active(Now());
@@ -464,8 +467,12 @@ WindowResult Window::Run() {
       // Nothing changed on screen: sleep until an event comes (or a while passes, so that timers
       // in the game still run on time).
       int wait = options_.idleWaitMilliseconds;
-      if (nextScript < options_.script.size())
-        wait = std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript].at - (Now() - start)) * 1000)));
+      // The next tap is due in game time; at a time scale of 0 the game's clock stands and the idle
+      // wait alone paces the frames.
+      const double scale = engine_.time().timeScale;
+      if (nextScript < options_.script.size() && scale > 0)
+        wait = std::min(
+            wait, static_cast<int>(std::ceil((options_.script[nextScript].at - (GameNow() - start)) / scale * 1000)));
       if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     } else {
       // Vsync paces the frames where the driver has it; elsewhere, wait out the refresh period.

@@ -31,9 +31,13 @@ struct WindowOptions {
   bool vsync = true;
   // Mix sound through the audio device (off: the engine's silent output stays).
   bool sound = true;
-  // Stop after this many seconds of frame time (0: run until the window closes or the game quits).
+  // Stop after this many seconds of game time (0: run until the window closes or the game quits).
   double seconds = 0;
-  // Pointer and key events to play at their times (frame time since the window opened).
+  // Stop after this many frames (0: no limit); a screenshot of the first frame asks for 1.
+  int64_t maxFrames = 0;
+  // Pointer and key events to play at their times, in game time since the window opened: a slow
+  // frame (the game's time stalls past its longest step) or a sped-up fight delays or hurries the
+  // taps along with the game, so each still lands on the screen it was written for.
   std::vector<ScriptEvent> script;
   // Write the last frame here as a PNG before closing.
   std::filesystem::path screenshot;

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "core/player_manager.h"
+#include "platform/engine.h"
 #include "support/test_engine.h"
 
 using engine::LogCapture;
@@ -50,7 +52,11 @@ TEST(PlayerRecord, LaterRunsReadTheStoredValuesAndKeepAClearedFlag) {
   LogCapture again;
   PlayerManager third;
   third.PlayerData();
-  EXPECT_TRUE(again.Contains(LogLevel::Info, "PlayerData.json"));
+  // The folder and the file name are joined by a separator (the log then writes the path relative
+  // to the data folder).
+  const std::string path = PlayerManager::ExportPath().string();
+  EXPECT_EQ(path, (std::filesystem::path(engine::Application::persistentDataPath()) / "PlayerData.json").string());
+  EXPECT_THAT(again.Lines(LogLevel::Info), ::testing::Contains(::testing::AnyOf(path, "PlayerData.json")));
   EXPECT_TRUE(again.Contains(LogLevel::Error, "尝试读取Json"));
 }
 

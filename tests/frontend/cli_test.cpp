@@ -104,6 +104,20 @@ TEST_F(CliTest, WithoutADisplayItPlaysHeadlessOrDrawsOffScreen) {
   EXPECT_GT(Red(AtCanvas(picture, 160, 1100)), 190) << "the red square";
 }
 
+// "--seconds 0" with a screenshot is the first frame, drawn and written, then the exit (it used to
+// run until killed).
+TEST_F(CliTest, ScreenshotOfZeroSecondsIsTheFirstFrame) {
+  const auto shot = data.path() / "first.png";
+  const Outcome run = Execute("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                              common + " --screenshot '" + shot.string() + "' --seconds 0 --verbose", data.path());
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.err.find("jiachu: 1 frames"), std::string::npos) << run.err;
+  frontend::Picture picture;
+  std::string error;
+  ASSERT_TRUE(frontend::ReadPng(shot, picture, error)) << error;
+  EXPECT_GT(Red(AtCanvas(picture, 160, 1100)), 190) << "the red square";
+}
+
 TEST_F(CliTest, ABadScriptIsRefusedWithItsLine) {
   data.Write("bad.txt", "at 1 click 10 20\nat soon key Escape\n");
   const Outcome run = Execute("",

@@ -139,6 +139,27 @@ TEST_F(WindowTest, ScriptedTapsReachTheButtonAndEscapeIsTheBackKey) {
   EXPECT_EQ(keys->presses, 1);
 }
 
+// A frame that stalls (here 5 s of real time, of which the game counts a third) holds the script
+// back with the game: the tap written for 0.3 s still lands, before the run's 0.5 s of game time end.
+TEST_F(WindowTest, ScriptTimesAreGameTimeSoAStalledFrameDelaysTheTap) {
+  frontend::WindowOptions options;
+  options.width = 720;
+  options.height = 1280;
+  options.seconds = 0.5;
+  options.sound = false;
+  std::string error;
+  ASSERT_TRUE(frontend::ParseScript("at 0.3 click 360 1020\n", options.script, error)) << error;
+  auto& clock = dynamic_cast<engine::ManualFrameClock&>(t->frameClock());
+  int frame = 0;
+  options.beforeFrame = [&] { clock.step(++frame == 4 ? 5.0 : 1.0 / 60.0); };
+  const frontend::WindowResult result = Run(options);
+  ASSERT_EQ(result.exitCode, 0) << result.error;
+  EXPECT_GT(t->time().unscaledTime, 5.0);
+  auto* counter = engine::GameObject::FindObjectOfType<frontend_test::ClickCounter>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->clicks, 1);
+}
+
 // Windows of other shapes: the canvas keeps its proportions, centred between bars, and taps land
 // where the player sees the button.
 TEST_F(WindowTest, LetterboxedWindowsKeepTheCanvasWholeAndTapsOnTarget) {
