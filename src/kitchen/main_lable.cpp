@@ -137,7 +137,8 @@ void MainLable::OpenPlayerInfo() {
   }
   infoPanel_ = info;
   info->Init();
-  info->ExitActionAdd([] { engine::Application::Quit(); });
+  // Outside a fight there is no fight to leave: the button stays hidden.
+  info->ExitActionAdd(nullptr);
 }
 
 void MainLable::BackKey() {
@@ -145,7 +146,7 @@ void MainLable::BackKey() {
   // Init only logs that), with the exit action set afresh, and no second copy stacked on it.
   if (PlayerInfoPanel* open = infoPanel_.Get(); open != nullptr && open->gameObject().activeInHierarchy()) {
     open->Init();
-    open->ExitActionAdd([] { engine::Application::Quit(); });
+    open->ExitActionAdd(nullptr);
     return;
   }
   OpenPlayerInfo();

@@ -7,6 +7,8 @@
 #include "core/record_limits.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/time.h"
+#include "platform/ui.h"
 #include "ui/base_button.h"
 #include "ui/base_toggle.h"
 #include "ui/extra_controls.h"
@@ -16,8 +18,18 @@ using Marrowfield::AudioManager;
 
 void PlayerInfoPanel::ButtonBindAction(const std::string& name, BaseButton* btn) {
   BasePanel::ButtonBindAction(name, btn);
-  if (name.starts_with("GameExit")) btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::GameExit));
-  if (name.starts_with("ExitFight")) btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::ExitFight));
+  if (name.starts_with("GameExit")) {
+    gameExitButton_ = btn;
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::GameExit));
+#if defined(__EMSCRIPTEN__) || defined(JIACHU_WEB)
+    btn->gameObject().SetActive(false);  // a page is closed by its browser, not by the game
+#endif
+  }
+  if (name.starts_with("ExitFight")) {
+    exitFightButton_ = btn;
+    btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::ExitFight));
+    ShowExitFight();
+  }
   if (name.starts_with("ExportSave")) btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::ExportSave));
   if (name.starts_with("ImportSave")) btn->OnClickAdd(engine::Callback<>::Bind(this, &PlayerInfoPanel::ImportSave));
 }
@@ -57,11 +69,48 @@ void PlayerInfoPanel::ImportSave() {
   Panel::ShowTip("存档已导入");
 }
 
+void PlayerInfoPanel::ExitActionAdd(std::function<void()> action) {
+  ExitAction = std::move(action);
+  ShowExitFight();
+}
+
+void PlayerInfoPanel::ShowExitFight() {
+  if (BaseButton* btn = exitFightButton_.Get()) btn->gameObject().SetActive(static_cast<bool>(ExitAction));
+}
+
 void PlayerInfoPanel::ExitFight() {
   if (ExitAction) ExitAction();
 }
 
-void PlayerInfoPanel::GameExit() { engine::Application::Quit(); }
+void PlayerInfoPanel::SetQuitLabel(std::string_view text) {
+  BaseButton* btn = gameExitButton_.Get();
+  engine::GameObject* label = btn != nullptr ? btn->gameObject().FindChild("Label") : nullptr;
+  if (auto* t = label != nullptr ? label->GetComponent<engine::Text>() : nullptr) t->text(std::string(text));
+}
+
+void PlayerInfoPanel::GameExit() {
+  if (QuitAsked()) {
+    engine::Application::Quit();
+    return;
+  }
+  // A stray tap must not end the game: ask first, on the button itself.
+  quitAskedAt_ = engine::Time::unscaledTime();
+  SetQuitLabel(QuitQuestion);
+  Panel::ShowTip("再点一次退出游戏");
+}
+
+void PlayerInfoPanel::OnEnable() {
+  BasePanel::OnEnable();
+  quitAskedAt_ = -1;
+  SetQuitLabel(QuitLabel);
+}
+
+void PlayerInfoPanel::Update() {
+  if (QuitAsked() && engine::Time::unscaledTime() - quitAskedAt_ >= QuitAskSeconds) {
+    quitAskedAt_ = -1;
+    SetQuitLabel(QuitLabel);
+  }
+}
 
 namespace {
 

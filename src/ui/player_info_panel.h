@@ -1,7 +1,8 @@
 // The settings pop-up: music, sound and vibration switches shown from and written to the audio
 // manager's stored switches, export and import of the player record ("PlayerData.json" in the
-// data folder, where a phone's file manager reaches it), a quit button, and a leave-fight button
-// whose action the opener sets.
+// data folder, where a phone's file manager reaches it), a quit button that asks once more before
+// it quits (absent in the browser, where a page does not close itself), and a leave-fight button
+// shown only while its opener, a fight, has set its action.
 #pragma once
 
 #include <functional>
@@ -18,12 +19,17 @@ class PlayerInfoPanel : public BasePanel {
   static constexpr std::string_view AudioKey = "Audio";
   static constexpr std::string_view VibrateKey = "Vibrate";
 
-  // Run by the leave-fight button; one at a time.
+  // Run by the leave-fight button; one at a time. The button shows while an action is set, so an
+  // opener outside a fight passes none (or clears it).
   std::function<void()> ExitAction;
-  void ExitActionAdd(std::function<void()> action) { ExitAction = std::move(action); }
+  void ExitActionAdd(std::function<void()> action);
   void ExitFight();
-  // Quits the application.
+  // The first tap asks (the label turns into the question, for a few seconds); the second quits.
   void GameExit();
+  bool QuitAsked() const { return quitAskedAt_ >= 0; }
+  static constexpr std::string_view QuitLabel = "退出游戏";
+  static constexpr std::string_view QuitQuestion = "确定退出？";
+  static constexpr double QuitAskSeconds = 3.0;
 
   // Write the record to, or read it from, "PlayerData.json" in the data folder; a tip tells how it
   // went. A refused import changes nothing.
@@ -35,6 +41,15 @@ class PlayerInfoPanel : public BasePanel {
   void VibrateToggle(bool value);
 
  protected:
+  void OnEnable() override;
+  void Update() override;
   void ButtonBindAction(const std::string& name, BaseButton* btn) override;
   void ToggleSetting(const std::string& name, BaseToggle* toggle) override;
+
+ private:
+  engine::Ref<BaseButton> exitFightButton_;
+  engine::Ref<BaseButton> gameExitButton_;
+  double quitAskedAt_ = -1;  // unscaled time of the first tap on quit, below zero: not asked
+  void ShowExitFight();
+  void SetQuitLabel(std::string_view text);
 };

@@ -75,18 +75,32 @@ TEST_F(TopBar, ALevelUpShowsTheNewLevelAndAnEmptyBarOfItsNeed) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlaeyrEXP:0,MAXExp:" + std::to_string(max2)));
 }
 
-TEST_F(TopBar, TheHeadPortraitOpensTheSettingsWhoseExitQuits) {
+// In the kitchen there is no fight to leave; quitting takes a second tap on the same button, and a
+// question left unanswered goes away.
+TEST_F(TopBar, TheKitchensSettingsHideLeaveFightAndAskBeforeQuitting) {
+  const std::string quit = "OverCanvas/PlayerInfoPanel/Panel/GameExitButton";
+  auto label = [&] { return At(quit + "/Label")->GetComponent<engine::Text>()->text(); };
   Tap("PanelCanvas/MainLable/HeadPortraitButton");
   const auto open = OpenSettings();
   ASSERT_EQ(open.size(), 1u);
-  ASSERT_TRUE(open.front()->ExitAction);
+  EXPECT_FALSE(open.front()->ExitAction);
+  EXPECT_FALSE(At("OverCanvas/PlayerInfoPanel/Panel/ExitFightButton")->activeSelf());
+  Seconds(0.5);
+
+  Tap(quit);
   EXPECT_FALSE(t->quitRequested());
-  open.front()->ExitFight();
+  EXPECT_EQ(label(), PlayerInfoPanel::QuitQuestion);
+  Seconds(PlayerInfoPanel::QuitAskSeconds + 0.1);
+  EXPECT_EQ(label(), PlayerInfoPanel::QuitLabel);
+  Tap(quit);
+  EXPECT_FALSE(t->quitRequested());
+  Seconds(0.5);
+  Tap(quit);
   EXPECT_TRUE(t->quitRequested());
 }
 
 // The back key opens the settings; pressed again while they are up it opens the same panel again
-// (its Init only logs the repeat), stacks no second copy, and sets the exit action again.
+// (its Init only logs the repeat), stacks no second copy, and leaves the exit action unset.
 TEST_F(TopBar, TheBackKeyTwiceOpensTheSameSettingsPanel) {
   engine::Input::PressKey(engine::KeyCode::Escape);
   t->RunFrame();
@@ -101,8 +115,9 @@ TEST_F(TopBar, TheBackKeyTwiceOpensTheSameSettingsPanel) {
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open.front(), first);
   EXPECT_TRUE(log.Contains(LogLevel::Error, first->gameObject().name() + ":重复初始化"));
+  EXPECT_FALSE(open.front()->ExitAction);
   open.front()->ExitFight();
-  EXPECT_TRUE(t->quitRequested());
+  EXPECT_FALSE(t->quitRequested());
 }
 
 // Sprites given before binding replace the scene's icons and the portrait; the currency

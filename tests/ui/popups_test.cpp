@@ -133,10 +133,13 @@ TEST_F(SettingsTest, TheSwitchesShowTheStoredStateAndEachWritesItsOwnSwitch) {
   EXPECT_EQ(engine::Settings::GetInt(AudioManager::VibratePlayerPrefs, 1), 0);
 }
 
-TEST_F(SettingsTest, LeaveFightRunsTheOpenersActionAndClosesAndQuitQuits) {
+TEST_F(SettingsTest, LeaveFightRunsTheOpenersActionAndClosesAndQuitQuitsOnTheSecondTap) {
   PlayerInfoPanel* panel = Open();
   int left = 0;
+  // Shown only while an opener has given it something to do.
+  EXPECT_FALSE(Find(panel, "ExitFightButton")->activeSelf());
   panel->ExitActionAdd([&left] { ++left; });
+  EXPECT_TRUE(Find(panel, "ExitFightButton")->activeSelf());
   panel->ExitActionAdd([&left] { left += 10; });  // replaces the first
   Seconds(0.5);
   Tap(*Find(panel, "ExitFightButton"));
@@ -149,7 +152,14 @@ TEST_F(SettingsTest, LeaveFightRunsTheOpenersActionAndClosesAndQuitQuits) {
   Seconds(0.5);
   EXPECT_FALSE(t->quitRequested());
   Tap(*Find(again, "GameExitButton"));
+  EXPECT_FALSE(t->quitRequested());
+  EXPECT_TRUE(again->QuitAsked());
+  Seconds(0.3);
+  Tap(*Find(again, "GameExitButton"));
   EXPECT_TRUE(t->quitRequested());
+  // Cleared, the button goes again.
+  again->ExitActionAdd(nullptr);
+  EXPECT_FALSE(Find(again, "ExitFightButton")->activeSelf());
 }
 
 TEST_F(SettingsTest, ATapInsideTheWindowKeepsItOpenAndOneOutsideClosesIt) {
