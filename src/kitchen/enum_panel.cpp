@@ -276,19 +276,26 @@ engine::Sequence EnumPanel::GoodFoodFace(float wait) {
     mianClickPanel->mainClick->PlayerAnimation(MainClickAnimation::anim::Gratified);
 }
 
+void EnumPanel::PayServed(int32_t gold) {
+  PayGold(gold);
+  ++KitchenStats::Current().dishesServed;
+}
+
 void EnumPanel::Serve(int32_t gold, EatType eat) {
   unpaid_.push_back(gold);
   Keep();
-  Marrowfield::DelayAction::Instance()->StartDelayFunc(1.5f, [self = engine::Ref<EnumPanel>(this), gold] {
-    if (self) {
-      self->PayGold(gold);
-    } else if (PlayerManager* player = Player()) {
-      player->PlayerGoldAdd(gold);
-    }
-    ++KitchenStats::Current().dishesServed;
-  });
-  engine::Log::Error("菜品金币奖励结算:" + std::to_string(gold));
   const bool shown = mianClickPanel && mianClickPanel->IsShow();
+  if (eat != EatType::Bad || !shown) {
+    Marrowfield::DelayAction::Instance()->StartDelayFunc(1.5f, [self = engine::Ref<EnumPanel>(this), gold] {
+      if (self) {
+        self->PayServed(gold);
+      } else if (PlayerManager* player = Player()) {
+        player->PlayerGoldAdd(gold);
+        ++KitchenStats::Current().dishesServed;
+      }
+    });
+  }
+  engine::Log::Error("菜品金币奖励结算:" + std::to_string(gold));
   switch (eat) {
     case EatType::Normal: engine::Log::Error("Normal Food"); break;
     case EatType::Good:
@@ -302,9 +309,19 @@ void EnumPanel::Serve(int32_t gold, EatType eat) {
       engine::Log::Error("Bad Food!");
       engine::GameObject* go = Panel::ShowPanel(CanvasLayers::PopCanvas(), PanelType::EnumOverPanel);
       auto* over = go != nullptr ? go->GetComponent<EnumOverPanel>() : nullptr;
-      if (over == nullptr) break;
+      if (over == nullptr) {
+        PayServed(gold);
+        break;
+      }
+      heldPays_.push_back(gold);
       over->Init();
-      over->action = [kitchen = mianClickPanel] {
+      // One pop-up stands for every bad dish served while it is up; closing it pays them all.
+      over->action = [self = engine::Ref<EnumPanel>(this), kitchen = mianClickPanel] {
+        if (self) {
+          const std::vector<int32_t> held = std::move(self->heldPays_);
+          self->heldPays_.clear();
+          for (int32_t pay : held) self->PayServed(pay);
+        }
         if (!kitchen) return;
         kitchen->PusumCooking();
         if (kitchen->mainClick) kitchen->mainClick->PlayerAnimation(MainClickAnimation::anim::Amazed);

@@ -114,6 +114,10 @@ class EnumPanel : public BasePanel {
 
   int32_t held_ = 0;             // ingredient of the piece on the board (taken from the bag), 0: none
   std::vector<int32_t> unpaid_;  // gold of served dishes, paid 1.5 s after serving
+  // Gold of bad dishes served while their pop-up is up: paid when it closes, so the coins do not
+  // fly over it (still in `unpaid_` until then, so a quit keeps them).
+  std::vector<int32_t> heldPays_;
+  void PayServed(int32_t gold);
   std::optional<KitchenRecord::Pending> pending_;
   std::optional<KitchenRecord::Dish> orphan_;  // a stored dish not yet refunded
   bool keeping_ = false;                       // from the restore on

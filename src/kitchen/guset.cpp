@@ -30,7 +30,7 @@ std::string EnumName(FamilyType v) {
 }
 
 std::string EnumName(GusetAnim::GusetAnimType v) {
-  static constexpr std::array<const char*, 5> kNames{"Join", "Wait", "Eat", "Exit", "GoodFood"};
+  static constexpr std::array<const char*, 6> kNames{"Join", "Wait", "Eat", "Exit", "GoodFood", "BadFood"};
   return NameIn(static_cast<int32_t>(v), kNames);
 }
 
@@ -181,6 +181,10 @@ void GusetAnim::PlayAnim(GusetAnimType type, std::function<void()> next, bool le
       if (ThisFamliyType == FamilyType::Son && sonSke) sonSke->SetAnimation(0, "biaoqiangbiaoxian", false);
       Listen(figure);
       break;
+    case GusetAnimType::BadFood:
+      figure->SetAnimation(0, std::string(kBadFoodClip), false);
+      Listen(figure);
+      break;
   }
 }
 
@@ -278,9 +282,9 @@ void Guset::PlayEatAnim(EatType eat, std::function<void()> value) {
       [self, eat, value] {
         if (!self || !self->anim) return;
         engine::Log::Error(EnumName(eat));
-        if (eat == EatType::Good) {
+        if (eat == EatType::Good || eat == EatType::Bad) {
           self->anim->PlayAnim(
-              GusetAnim::GusetAnimType::GoodFood,
+              eat == EatType::Good ? GusetAnim::GusetAnimType::GoodFood : GusetAnim::GusetAnimType::BadFood,
               [self, value] {
                 if (self) self->FamilyExit(value);
               },

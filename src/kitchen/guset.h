@@ -26,7 +26,9 @@ std::string EnumName(FamilyType v);
 class GusetAnim : public engine::Component {
  public:
   using FamilyType = ::FamilyType;
-  enum class GusetAnimType : int32_t { Join = 0, Wait = 1, Eat = 2, Exit = 3, GoodFood = 4 };
+  // BadFood: the face after a dish that did not suit (the eating clip alone looks pleased).
+  enum class GusetAnimType : int32_t { Join = 0, Wait = 1, Eat = 2, Exit = 3, GoodFood = 4, BadFood = 5 };
+  static constexpr std::string_view kBadFoodClip = "nanchi";
 
   static void Describe(engine::FieldList<GusetAnim>& f);
   std::string_view TypeName() const override { return "GusetAnim"; }

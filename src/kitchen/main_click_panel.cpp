@@ -207,7 +207,9 @@ void MainClickPanel::StartClick() {
 }
 
 void MainClickPanel::SetTapButton(bool shown) {
+  paused_ = false;
   if (!mainClickBtn) return;
+  if (engine::Button* b = mainClickBtn->button()) b->interactable(true);
   mainClickBtn->Interactable(shown);
   mainClickBtn->gameObject().SetActive(shown);
 }
@@ -250,7 +252,13 @@ void MainClickPanel::StopCooking() {
 
 void MainClickPanel::PusumCooking() {
   engine::Log::Error("Pusum");
-  SetTapButton(false);
+  // The knife stays in its place through the cook's face, greyed and deaf to taps, so the player
+  // sees it will be back rather than an empty slot.
+  paused_ = true;
+  if (mainClickBtn) {
+    mainClickBtn->Interactable(false);
+    if (engine::Button* b = mainClickBtn->button()) b->interactable(false);  // the greyed look
+  }
   StopAllSequences();
 }
 
@@ -281,14 +289,19 @@ void MainClickPanel::OverBindFunc(std::function<void(int32_t)> action) {
         if (next) next(num);
       },
       this));
-  if (mainClickBtn) mainClickBtn->Interactable(true);
+  // A new dish bound during a face leaves the knife greyed until the face ends.
+  if (mainClickBtn) mainClickBtn->Interactable(!paused_);
 }
 
 void MainClickPanel::ProgressOnComplete(int32_t) {
-  if (!IsShow()) return;
-  FloatTextManager::Instance()->Swpan(OnFoodComplete_Text, OnCompletePos ? &OnCompletePos->transform() : nullptr,
-                                      FloatTextManager::SwpanType::Compolete);
-  PlaySound("CutOver");
+  // A piece the automatic taps finish while the player is away (in the fights) uses up its
+  // ingredient like any other, so it pays the same experience; only the word and the sound wait
+  // for a visible kitchen.
+  if (IsShow()) {
+    FloatTextManager::Instance()->Swpan(OnFoodComplete_Text, OnCompletePos ? &OnCompletePos->transform() : nullptr,
+                                        FloatTextManager::SwpanType::Compolete);
+    PlaySound("CutOver");
+  }
   CfgManager* cfg = Cfg();
   PlayerManager* player = Player();
   if (cfg == nullptr || !enumPanel || player == nullptr) return;

@@ -124,7 +124,8 @@ class MainClickPanel : public BasePanel {
 
  private:
   engine::SequenceHandle ie_;
-  int nextAction_ = 0;  // the key of the chain's last link
+  int nextAction_ = 0;   // the key of the chain's last link
+  bool paused_ = false;  // a face plays: the knife shows, greyed, and cuts nothing
   void CutOnce(bool byHand);
   void SetTapButton(bool shown);
 };

@@ -21,7 +21,6 @@ void Pot::Describe(engine::FieldList<Pot>& f) {
 
 void Pot::Init() {
   thisText = GetComponentInChildren<BaseText>(true);
-  if (BaseText* label = thisText.Get()) label->SetTimeText(0);
   NotWork();
 }
 
@@ -34,6 +33,8 @@ void Pot::NotWork() {
   if (engine::GameObject* steam = steamP.Get())
     for (std::size_t i = 0; i < steam->childCount(); ++i) steam->GetChild(i)->SetActive(false);
   if (engine::GameObject* flame = fire.Get()) flame->SetActive(false);
+  // "00:00" read as a dish about to be served; an idle pot says it is empty.
+  if (BaseText* label = thisText.Get()) label->SetText(std::string(kIdleText));
 }
 
 void Pot::SetProgressMax(int32_t maxFoodNum) {

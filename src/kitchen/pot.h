@@ -30,12 +30,14 @@ class Pot : public engine::Component {
   int32_t Max = 0;  // portions the coming dish brings
   int32_t now = 0;  // portions dropped in so far
   bool isWork = false;
-  engine::Ref<BaseText> thisText;  // the countdown
+  engine::Ref<BaseText> thisText;  // the countdown, or the idle word
+  // What an idle pot shows instead of a countdown at zero.
+  static constexpr std::string_view kIdleText = "空锅";
   std::function<void()> CookOver;
   int32_t waitTime = 0;       // seconds left
   engine::SequenceHandle IE;  // the countdown, invalid when none runs
 
-  // Finds the countdown label, shows "00:00" and puts the pot out.
+  // Finds the countdown label and puts the pot out (it then shows the idle word).
   void Init();
   void NotWork();
   void SetProgressMax(int32_t maxFoodNum);

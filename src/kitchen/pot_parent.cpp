@@ -124,6 +124,10 @@ void PotParent::CallFamily(EatType eatType) {
   engine::Ref<Pot> pot = finished_;
   auto reward = [self, pot] {
     if (!self || !self->MianClickPanel || !self->MianClickPanel->IsShow()) return;
+    // Coins flying over the bad-dish pop-up would cheer what it regrets; its gold comes when closed.
+    if (const engine::GameObject* popup = engine::GameObject::Find("EnumOverPanel");
+        popup != nullptr && popup->activeInHierarchy())
+      return;
     Particle* particle = Particle::Shared();
     if (particle == nullptr) return;
     // The gold rises from the place where the family member ate, else from the pot.

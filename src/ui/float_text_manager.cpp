@@ -63,12 +63,27 @@ engine::GameObject* FloatTextManager::Swpan(const std::string& str, engine::Tran
     }
     text->SetText(str);
   }
+  // The dark copies behind the word outline it, so pale numbers read on light backgrounds too.
+  for (std::size_t i = 0; i < go->childCount(); ++i) {
+    engine::GameObject* edge = go->GetChild(i);
+    if (edge == nullptr || !edge->name().starts_with("Edge")) continue;
+    if (auto* copy = edge->GetComponent<engine::Text>()) copy->text(str);
+  }
 
-  const float x = engine::Random::Range(-50.0f, 50.0f);
-  const int y = engine::Random::Range(-50, 50);
+  // The scatter is drawn for every word, so the random stream does not depend on the kind.
+  float x = engine::Random::Range(-50.0f, 50.0f);
+  int y = engine::Random::Range(-50, 50);
+  float up = _up;
+  if (swpanType == SwpanType::Compolete) {
+    // The completion word has a free spot of its own: it rises there without scatter, a short way,
+    // so it covers neither the bar nor the cook.
+    x = 0;
+    y = 0;
+    up = _upComplete;
+  }
   t.localPosition({x, static_cast<float>(y), 0});
   engine::Ref<engine::GameObject> word(go);
-  engine::DOLocalMoveY(t, static_cast<float>(y) + _up, _floatTime).OnComplete([word] {
+  engine::DOLocalMoveY(t, static_cast<float>(y) + up, _floatTime).OnComplete([word] {
     if (engine::GameObject* w = word.Get()) ObjPool::ObjectPool::Instance().PushObject(w);
   });
   return go;

@@ -1,5 +1,6 @@
 // Floating words and numbers (tap values, "下一个食材", damage): a pooled word rises 300 units and
-// fades to a quarter over 1 s, then goes back to the pool. Also the K/M/B shortening of large
+// fades to a quarter over 1 s, then goes back to the pool (the completion word rises 130, from its
+// own spot, unscattered). Each word is outlined by dark copies behind it. Also the K/M/B shortening of large
 // numbers, and number roll-ups and state playback with a callback.
 #pragma once
 
@@ -21,6 +22,7 @@ class FloatTextManager : public Marrowfield::Singleton<FloatTextManager> {
   enum class SwpanType : int32_t { Normal = 1, Crit = 2, Compolete = 3 };
   static constexpr std::string_view kWordPath = "Prefab/UI/Word_hurt";
   static constexpr float _up = 300.0f;
+  static constexpr float _upComplete = 130.0f;  // the completion word's rise
 
   std::string_view TypeName() const override { return "FloatTextManager"; }
 

@@ -116,4 +116,21 @@ TEST_F(ShippedData, KeepsTheShapeTheScreensExpect) {
   for (const auto* curve : {&cfg->PlayerHitPower, &cfg->PlayerCritNum, &cfg->PlayerCritRate, &cfg->PlayerAutoClick,
                             &cfg->playerHealthDic, &cfg->playerAttackDic, &cfg->playerDefenseDic, &cfg->playerNeedExp})
     EXPECT_GE(curve->size(), 50u);
+  // The kitchen's upgrades are bought one level at a time: each level must show a gain.
+  const struct {
+    const char* name;
+    const OrderedMap<int32_t, int32_t>* curve;
+  } upgrades[] = {{"PlayerHitPower", &cfg->PlayerHitPower},
+                  {"PlayerCritNum", &cfg->PlayerCritNum},
+                  {"PlayerCritRate", &cfg->PlayerCritRate},
+                  {"PlayerAutoClick", &cfg->PlayerAutoClick}};
+  for (const auto& upgrade : upgrades) {
+    const int32_t* previous = nullptr;
+    for (const auto& [level, value] : *upgrade.curve) {
+      if (previous != nullptr) {
+        EXPECT_GT(value, *previous) << upgrade.name << " level " << level;
+      }
+      previous = &value;
+    }
+  }
 }

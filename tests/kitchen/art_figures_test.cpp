@@ -32,7 +32,7 @@ struct Figure {
 // Figures with fixed paths; the monsters follow the design data (see MonsterFigures).
 std::vector<Figure> FixedFigures() {
   const std::vector<std::string> cook{"daiji", "qie_1", "qie_2", "qie_3", "jingya", "xinwei1"};
-  const std::vector<std::string> family{"idle", "jiacai", "jinshibiaoxian", "biaoqiangbiaoxian"};
+  const std::vector<std::string> family{"idle", "jiacai", "jinshibiaoxian", "nanchi", "biaoqiangbiaoxian"};
   return {
       {"Veltrik/cook", cook, "daiji"},
       {"Veltrik/cook2", cook, "daiji"},
@@ -158,7 +158,8 @@ TEST_F(ArtFigures, ClipsJoinWithoutJumps) {
       joins.push_back({cook, from, to});
   }
   for (const char* member : {"Veltrik/wife", "Veltrik/son"})
-    for (const char* clip : {"jiacai", "jinshibiaoxian", "biaoqiangbiaoxian"}) joins.push_back({member, clip, "idle"});
+    for (const char* clip : {"jiacai", "jinshibiaoxian", "nanchi", "biaoqiangbiaoxian"})
+      joins.push_back({member, clip, "idle"});
   for (const char* clip : {"luncailan", "rengjidan", "attack"})
     joins.push_back({"Veltrik/monster/monster0", clip, "idle"});
   for (const Figure& m : MonsterFigures()) joins.push_back({m.path, "attack", "idle"});

@@ -86,13 +86,16 @@ TEST_F(CookTest, AFacePausesTheKitchenUntilItEnds) {
   // The points land before the face and the pause.
   EXPECT_EQ(kitchen->progressParent->Value, before - 10);
   EXPECT_EQ(Clip(), "xinwei1");
-  EXPECT_FALSE(Shown(kitchen->mainClickBtn));
+  // The knife stays in its place, greyed, while the face plays.
+  EXPECT_TRUE(Shown(kitchen->mainClickBtn));
+  EXPECT_FALSE(kitchen->mainClickBtn->Interactable());
   EXPECT_TRUE(kitchen->CookingIE);
   cfg->goodCutRate = -1;
   Watch(1.1);
-  EXPECT_FALSE(Shown(kitchen->mainClickBtn));
+  EXPECT_FALSE(kitchen->mainClickBtn->Interactable());
   Watch(0.2);  // the face is over: idle, and cutting goes on
   EXPECT_TRUE(Shown(kitchen->mainClickBtn));
+  EXPECT_TRUE(kitchen->mainClickBtn->Interactable());
   EXPECT_TRUE(kitchen->IsCookIng());
   EXPECT_EQ(kitchen->progressParent->Value, before - 10);
 }

@@ -98,14 +98,16 @@ TEST_F(KitchenScene, APieceOfTwentyFiveTakesThreeTenPointTapsThenTheBarRefillsAn
   EXPECT_EQ(player->PlayerExp(), exp + cfg->GetFoodExp(1));
 }
 
-TEST_F(KitchenScene, AFinishedPieceWhileTheKitchenIsHiddenPaysNoExperience) {
+TEST_F(KitchenScene, AFinishedPieceWhileTheKitchenIsHiddenPaysItsExperienceQuietly) {
   ClearQueue();
   SetBag({{1, 10}});
   Order(Dish({{1, 3}}));
   const int32_t exp = player->PlayerExp();
+  const int64_t cutOvers = Sounds("CutOver");
   kitchen->IsShow(false);
   FinishPiece();
-  EXPECT_EQ(player->PlayerExp(), exp);
+  EXPECT_EQ(player->PlayerExp(), exp + cfg->GetFoodExp(1));
+  EXPECT_EQ(Sounds("CutOver"), cutOvers);
   EXPECT_EQ(queue->foods.front().NeedNum, 2);  // the queue still moves
 }
 
@@ -158,7 +160,8 @@ TEST_F(KitchenScene, EachCookingStateShowsItsOwnControls) {
   };
   check({"cutting", true, true, true, false, false, true, true});
   kitchen->PusumCooking();
-  check({"paused", true, false, false, false, false, true, true});
+  // The knife stays in place through the face, greyed: no empty slot.
+  check({"paused", true, true, false, false, false, true, true});
   kitchen->ContinueCooking();
   check({"cutting again", true, true, true, false, false, true, true});
   kitchen->StopCooking();

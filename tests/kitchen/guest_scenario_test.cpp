@@ -9,6 +9,8 @@
 #include "guest_fixture.h"
 #include "kitchen/main_click_animation.h"
 #include "platform/internal/world.h"
+#include "platform/ui.h"
+#include "support/scene_access.h"
 #include "ui/float_text_manager.h"
 #include "ui/ui_particle_system.h"
 
@@ -62,7 +64,7 @@ TEST_F(GuestScenario, ATappedDishCooksIsEatenByTheWifeAndPaysItsGold) {
 
   // The countdown runs to zero; then the wife (her turn, at the left place) eats.
   ASSERT_TRUE(RunUntil([&] { return !pot->isWork; }, dish->waitTime + 1.0));
-  EXPECT_EQ(pot->thisText->text(), "00:00");
+  EXPECT_EQ(pot->thisText->text(), Pot::kIdleText);
   EXPECT_EQ(Clip(0), "jiacai");
   EXPECT_EQ(Clip(1), "idle");
   EXPECT_EQ(player->PlayerGold(), gold);
@@ -87,14 +89,50 @@ TEST_F(GuestScenario, AGoodDishPausesTheKitchenForTheCooksFace) {
   Pot* pot = CutTheDish();
   ASSERT_NE(pot, nullptr);
   ASSERT_TRUE(RunUntil([&] { return !pot->isWork; }, good->waitTime + 1.0));
-  EXPECT_FALSE(Shown(kitchen->mainClickBtn)) << "the kitchen pauses for the face";
+  // The knife keeps its place through the pause, greyed, and a tap on it cuts nothing.
+  EXPECT_TRUE(Shown(kitchen->mainClickBtn));
+  EXPECT_FALSE(kitchen->mainClickBtn->Interactable()) << "the kitchen pauses for the face";
   EXPECT_TRUE(kitchen->CookingIE);
+  const int32_t bar = kitchen->progressParent->Value;
+  TapButton();
+  EXPECT_EQ(kitchen->progressParent->Value, bar);
   MainClickAnimation& cook = *kitchen->mainClick;
   ASSERT_TRUE(RunUntil([&] { return cook.skeletonPlayer->CurrentClipName() == "xinwei1"; }, cfg->awaitTime + 0.5));
-  EXPECT_FALSE(Shown(kitchen->mainClickBtn));
-  ASSERT_TRUE(RunUntil([&] { return Shown(kitchen->mainClickBtn); }, 5.0)) << "the face never ended";
+  EXPECT_TRUE(Shown(kitchen->mainClickBtn));
+  EXPECT_FALSE(kitchen->mainClickBtn->Interactable());
+  ASSERT_TRUE(RunUntil([&] { return kitchen->mainClickBtn->Interactable(); }, 5.0)) << "the face never ended";
+  TapButton();
+  EXPECT_LT(kitchen->progressParent->Value, bar) << "the knife cuts again";
   // The wife, meanwhile, made her happy face.
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Good"));
+}
+
+// The outcome is a roll of the dish's odds: the pop-up says so, and the dish's gold waits until it
+// is closed, so no coins fly over it.
+TEST_F(GuestScenario, ABadDishPaysItsGoldOnceThePopUpIsClosed) {
+  auto bad = std::make_shared<FoodEnumData>(*queue->thisEnumData);
+  bad->GoodProb = 0;
+  bad->BadProb = 10000;
+  cfg->FoodEnumData.Set(bad->EnumID, bad);
+  const int32_t gold = player->PlayerGold();
+  Pot* pot = CutTheDish();
+  ASSERT_NE(pot, nullptr);
+  ASSERT_TRUE(RunUntil(
+      [] {
+        engine::GameObject* popup = engine::GameObject::Find("EnumOverPanel");
+        return popup != nullptr && popup->activeInHierarchy();
+      },
+      bad->waitTime + 6.0));
+  const std::string message =
+      engine::GameObject::Find("EnumOverPanel")->FindChild("Panel/MessageLabel")->GetComponent<engine::Text>()->text();
+  EXPECT_THAT(message, ::testing::HasSubstr("时好时坏"));
+  (*t)->RunFor(3.0);
+  EXPECT_EQ(player->PlayerGold(), gold) << "paid while the pop-up is up";
+  EXPECT_TRUE(engine::GameObject::FindObjectsOfType<UIParticleSystem>().empty());
+
+  testing_support::TapAt(*t, "PopCanvas/EnumOverPanel/Panel/ExitOkButton");
+  (*t)->RunFor(0.3);
+  EXPECT_EQ(player->PlayerGold(), gold + bad->EnumGold);
 }
 
 }  // namespace

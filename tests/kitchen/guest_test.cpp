@@ -121,6 +121,18 @@ TEST_F(GuestTest, AGoodDishGetsTheFaceBeforeLeaving) {
   ASSERT_TRUE(RunUntil([&] { return rewards == 2; }, 6.0));
 }
 
+// A bad dish is a roll of its odds: whoever ate it shows it, with no happy face afterwards.
+TEST_F(GuestTest, ABadDishGetsADisappointedFaceBeforeLeaving) {
+  Restart();
+  (*t)->RunFor(1.6);
+  int rewards = 0;
+  guests->PotOver(EatType::Bad, Counter(rewards));
+  EXPECT_THAT(ClipsFor(0, 3.2), ElementsAre("jiacai", GusetAnim::kBadFoodClip));
+  guests->PotOver(EatType::Bad, Counter(rewards));
+  EXPECT_THAT(ClipsFor(1, 3.2), ElementsAre("jiacai", GusetAnim::kBadFoodClip));
+  ASSERT_TRUE(RunUntil([&] { return rewards == 2; }, 6.0));
+}
+
 TEST_F(GuestTest, ADishCookedWhileTheMemberIsAwayWaitsUntilTheyAreSeated) {
   Restart();
   (*t)->RunFor(1.6);

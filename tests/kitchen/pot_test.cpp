@@ -99,7 +99,7 @@ TEST_F(PotTest, InitTakesThePotsInOrderAndPutsThemOut) {
   EXPECT_EQ(pots->GetNonePot(), PotAt(0));
   EXPECT_EQ(queueLabel->text(), "0");
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(Countdown(PotAt(i)), "00:00");
+    EXPECT_EQ(Countdown(PotAt(i)), Pot::kIdleText);
     EXPECT_FALSE(PotAt(i)->fire->activeSelf());
     EXPECT_EQ(State(PotAt(i)), "None");
   }
@@ -131,7 +131,7 @@ TEST_F(PotTest, CountdownShowsEverySecondAndServesAtZero) {
   EXPECT_TRUE(served.empty());
   t->RunFor(0.5);  // 5 s after the start
   EXPECT_THAT(served, ElementsAre("fish:Normal"));
-  EXPECT_EQ(Countdown(pot), "00:00");
+  EXPECT_EQ(Countdown(pot), Pot::kIdleText);
   EXPECT_FALSE(pot->fire->activeSelf());
   EXPECT_EQ(SteamShown(pot), 0);
   EXPECT_FALSE(pot->isWork);

@@ -51,11 +51,14 @@ TEST_F(UpgradePanel, EachButtonRaisesItsLevelAndItsLabelFollows) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.button);
     const int32_t before = (player().*row.level)();
+    const std::string labelBefore = TextOf(Path(row.label));
     Tap(Path(row.button));
     Seconds(0.6);
     EXPECT_EQ((player().*row.level)(), before + 1);
     const int32_t shown = manager->GetPlayerMianClickData().*row.field;
     EXPECT_EQ(TextOf(Path(row.label)), std::to_string(shown));
+    // Paid for, an upgrade must show a gain.
+    EXPECT_NE(TextOf(Path(row.label)), labelBefore);
     ASSERT_NE(kitchen(), nullptr);
     if (shown != 0) {
       EXPECT_EQ(kitchen()->*row.inKitchen, shown);

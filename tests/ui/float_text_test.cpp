@@ -46,7 +46,7 @@ TEST_F(FloatTextTest, ACriticalWordIsOrangeAndBiggerAndTheNextWordIsResetFromThe
   GameObject* crit =
       FloatTextManager::Instance()->Swpan("暴击", &Parent()->transform(), FloatTextManager::SwpanType::Crit);
   EXPECT_EQ(crit->transform().localScale(), glm::vec3(1.5f));
-  EXPECT_EQ(crit->GetComponent<BaseText>()->label()->color(),
+  EXPECT_EQ(crit->GetComponentInChildren<BaseText>()->label()->color(),
             (engine::Color{254 / 255.0f, 93 / 255.0f, 3 / 255.0f, 1}));
   Seconds(1.1);
   GameObject* next =
@@ -54,7 +54,32 @@ TEST_F(FloatTextTest, ACriticalWordIsOrangeAndBiggerAndTheNextWordIsResetFromThe
   EXPECT_EQ(next, crit);
   EXPECT_EQ(next->transform().localScale(), glm::vec3(1.0f));
   EXPECT_EQ(next->GetComponent<engine::CanvasGroup>()->alpha(), 1.0f);
-  EXPECT_EQ(next->GetComponent<BaseText>()->label()->color(), engine::colors::green);
+  EXPECT_EQ(next->GetComponentInChildren<BaseText>()->label()->color(), engine::colors::green);
+}
+
+// Pale words read on light backgrounds through the dark copies behind them; the completion word
+// keeps to its own spot and rises a short way.
+TEST_F(FloatTextTest, WordsAreOutlinedAndTheCompletionWordRisesAShortWayUnscattered) {
+  engine::Random::Source().Script({40, -45});
+  GameObject* word =
+      FloatTextManager::Instance()->Swpan("下一个食材", &Parent()->transform(), FloatTextManager::SwpanType::Compolete);
+  ASSERT_NE(word, nullptr);
+  int edges = 0;
+  for (std::size_t i = 0; i < word->childCount(); ++i) {
+    GameObject* child = word->GetChild(i);
+    if (!child->name().starts_with("Edge")) continue;
+    ++edges;
+    auto* copy = child->GetComponent<engine::Text>();
+    EXPECT_EQ(copy->text(), "下一个食材");
+    EXPECT_LT(copy->color().r, 0.5f) << "an outline is dark";
+  }
+  EXPECT_GE(edges, 4);
+  // The word itself is drawn last, over its outline.
+  EXPECT_EQ(word->GetChild(word->childCount() - 1)->GetComponent<BaseText>()->text(), "下一个食材");
+  EXPECT_EQ(word->transform().localPosition(), glm::vec3(0.0f));
+  Seconds(1.02);
+  EXPECT_NEAR(word->transform().position().y - Parent()->transform().position().y, FloatTextManager::_upComplete,
+              1e-3f);
 }
 
 TEST_F(FloatTextTest, WordsSpawnedTogetherGetTheirOwnOffsets) {

@@ -142,6 +142,7 @@ def build(kind):
     fig.add('mouth_o', 'head', (0, my), mouth_o(7), (-9, -8, 9, 13), alpha=0)
     fig.add('mouth_chew', 'head', (0, my), mouth_chew(9), (-13, -6, 13, 8), alpha=0)
     fig.add('mouth_grin', 'head', (0, my), mouth_grin(12), (-15, -6, 15, 16), alpha=0)
+    fig.add('mouth_sad', 'head', (0, my), mouth_sad(9), (-13, -5, 13, 8), alpha=0)
     fig.add('heart1', 'head', (-62, hc + 30), heart(0, 0, 12), (-20, -18, 20, 16), alpha=0)
     fig.add('heart2', 'head', (64, hc + 44), heart(0, 0, 9), (-15, -14, 15, 12), alpha=0)
     fig.add('sparkle', 'head', (-70, hc + 6), sparkle(0, 0, 13), (-15, -15, 15, 15), alpha=0)
@@ -203,6 +204,18 @@ def clips(fig):
         'heart2': {'alpha': [(0, 0), (0.35, 0), (0.37, 1), (1.15, 1), (1.4, 0), (d, 0)],
                    'pos': [(0.35, (0, 0), 'OutQuad'), (1.4, (8, 36)), (d, (8, 36))],
                    'scale': [(0.35, (0.2, 0.2), 'OutBack'), (0.6, (1.1, 1.1)), (d, (1, 1))]},
+    })
+    # A dish that did not suit: a slow head shake with a downturned mouth, the cheeks paling.
+    fig.clip('nanchi', d, False, {
+        'neck': {'rot': [(0, 0, 'InOutSine'), (0.25, -7, 'InOutSine'), (0.55, 7, 'InOutSine'), (0.85, -6, 'InOutSine'),
+                         (1.15, 4, 'InOutSine'), (d, 0)]},
+        'root': {'scale': [(0, (1, 1), 'InOutQuad'), (0.3, (0.98, 1.02)), (1.2, (0.98, 1.02), 'InOutQuad'), (d, (1, 1))]},
+        'forearm': {'rot': [(0, 0, 'InOutQuad'), (0.3, -14), (1.2, -14, 'InOutQuad'), (d, 0)]},
+        'mouth': {'alpha': hide([(0.05, 1.4)], d)},
+        'mouth_sad': {'alpha': show([(0.05, 1.4)], d)},
+        'eyes': {'alpha': hide([(0.6, 0.72)], d)},
+        'eyes_blink': {'alpha': show([(0.6, 0.72)], d)},
+        'blush': {'scale': [(0, (1, 1), 'InOutQuad'), (0.3, (0.6, 0.6)), (1.2, (0.6, 0.6), 'InOutQuad'), (d, (1, 1))]},
     })
     fig.clip('biaoqiangbiaoxian', d, False, {
         'shadow': {'scale': [(0, (1, 1)), (0.1, (1, 1), 'OutQuad'), (0.35, (0.7, 0.7), 'InQuad'), (0.6, (1, 1)), (d, (1, 1))]},
