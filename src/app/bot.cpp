@@ -10,6 +10,7 @@
 #include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/object.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/ui_controls.h"
@@ -79,6 +80,9 @@ engine::GameObject* Bot::FindTappable(std::string_view prefix, std::string_view 
 }
 
 engine::GameObject* Bot::AgreementButton() {
+  // Only the first scene of the build list shows the agreement; past it the search would walk every
+  // object for nothing, every frame.
+  if (engine::SceneManager::GetActiveSceneInfo().buildIndex > 0) return nullptr;
   engine::GameObject* agreement = engine::GameObject::Find("AgreementPanel");
   if (agreement == nullptr || agreement->IsDestroying()) return nullptr;
   return FindTappableIn(*agreement, "Accept", "Button");

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/camera.h"
@@ -143,6 +145,25 @@ bool SoftwareGl(std::string_view name) {
   return false;
 }
 
+// Whether the machine has a graphics card's driver at all, asked of the system before any OpenGL
+// context is made: a context costs a tenth of a second or more and tens of megabytes, which is
+// thrown away when its OpenGL turns out to draw on the CPU. Linux shows every card's driver as a
+// device node (DRM's, or NVIDIA's own); elsewhere the renderer is asked as before.
+bool MayHaveGraphicsCard() {
+#if defined(__linux__)
+  if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced != nullptr && std::strcmp(forced, "1") == 0)
+    return false;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("card") || name.starts_with("renderD")) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", ec) || std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+  return true;
+#endif
+}
+
 bool CanvasesShow(const engine::GameObject& go) {
   for (const engine::GameObject* at = &go; at != nullptr; at = at->parent())
     if (auto* canvas = at->GetComponent<engine::Canvas>(); canvas != nullptr && !canvas->enabled()) return false;
@@ -175,7 +196,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
   if (chosen) {
     if (SDL_strcasecmp(asked, "software") == 0) direct();
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | sync);
-  } else {
+  } else if (MayHaveGraphicsCard()) {
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
     SDL_RendererInfo info;
     if (r != nullptr && SDL_GetRendererInfo(r, &info) == 0 && std::string_view(info.name).starts_with("opengl")) {
@@ -302,6 +323,8 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
   CollectExtras();
 
   Hasher h;
+  std::vector<const engine::SkeletonAnimation*>& poses = posed_;
+  poses.clear();
   h.Add(view.viewport);
   h.Add(view.scale);
   h.Add(view.drawableHeight);
@@ -358,13 +381,16 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
       } else {
         h.Add(e.skeleton->skeletonData.get());
         HashMaterial(h, e.skeleton->material.get());
-        for (const engine::PartPose& p : e.skeleton->Pose()) {
-          h.Add(p.world);
-          h.Add(p.worldColor);
-        }
+        poses.push_back(e.skeleton);
       }
     }
   }
+  still_ = h.h;
+  for (const engine::SkeletonAnimation* skeleton : poses)
+    for (const engine::PartPose& p : skeleton->Pose()) {
+      h.Add(p.world);
+      h.Add(p.worldColor);
+    }
   return h.h;
 }
 
@@ -385,10 +411,23 @@ void SceneRenderer::Draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  SDL_SetRenderDrawColor(renderer_, 38, 34, 40, 255);
-  SDL_RenderFillRectF(renderer_, &canvas);
+  // Whatever lies beneath the last opaque picture over the whole canvas (a screen brought to the
+  // front) would only be painted over: drawing starts there.
+  std::size_t first = 0;
+  for (std::size_t i = order_.size(); i-- > 0;) {
+    const Step& step = order_[i];
+    if (step.item >= 0 && CoversCanvas(items_[static_cast<std::size_t>(step.item)])) {
+      first = i;
+      break;
+    }
+  }
+  if (first == 0) {
+    SDL_SetRenderDrawColor(renderer_, 38, 34, 40, 255);
+    SDL_RenderFillRectF(renderer_, &canvas);
+  }
 
-  for (const Step& step : order_) {
+  for (std::size_t i = first; i < order_.size(); ++i) {
+    const Step& step = order_[i];
     if (step.item >= 0) {
       DrawItem(items_[static_cast<std::size_t>(step.item)]);
     } else {
@@ -401,6 +440,37 @@ void SceneRenderer::Draw() {
     }
   }
   SetClip(nullptr);
+}
+
+bool SceneRenderer::CoversCanvas(const engine::DrawItem& item) {
+  const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+  if (image == nullptr || image->material() != nullptr || item.greyscale > 0) return false;
+  if (image->type() == engine::Image::Type::Filled && image->fillAmount() < 1) return false;
+  if (image->type() == engine::Image::Type::Tiled) return false;
+  if (item.alpha * item.tint.a * image->color().a < 1) return false;
+  // Upright, and over the canvas (and whatever clip it has) from corner to corner.
+  const glm::mat4& m = item.localToWorld;
+  if (m[0][1] != 0 || m[1][0] != 0) return false;
+  const Rect r = image->drawRect();
+  const glm::vec2 p0(m * glm::vec4(r.x, r.y, 0, 1)), p1(m * glm::vec4(r.x + r.width, r.y + r.height, 0, 1));
+  const glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+  const glm::vec2 design = engine::Screen::designResolution();
+  if (lo.x > 0 || lo.y > 0 || hi.x < design.x || hi.y < design.y) return false;
+  if (item.clipped && (item.clip.x > 0 || item.clip.y > 0 || item.clip.x + item.clip.width < design.x ||
+                       item.clip.y + item.clip.height < design.y))
+    return false;
+  // Its picture has no see-through pixel (plain white has none).
+  const auto& sprite = image->sprite();
+  if (!sprite || !sprite->texture()) return true;
+  // Asked at the size the draw asks for, so that no picture is rastered twice.
+  const std::shared_ptr<const engine::Texture>& texture = sprite->texture();
+  const Rect sr = sprite->rect();
+  const auto tw = static_cast<float>(std::max(1, texture->width()));
+  const auto th = static_cast<float>(std::max(1, texture->height()));
+  const glm::vec2 axis = AxisScale(m) * view_.scale;
+  const glm::vec2 drawn{std::fabs(r.width) * axis.x / std::max(1e-4f, sr.width / tw),
+                        std::fabs(r.height) * axis.y / std::max(1e-4f, sr.height / th)};
+  return TextureCache::Opaque(textures_.Get(texture, drawn));
 }
 
 bool SceneRenderer::Settle() {

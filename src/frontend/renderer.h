@@ -41,6 +41,9 @@ class SceneRenderer {
 
   // Collects what the current engine shows through `view`; returns its fingerprint.
   uint64_t Prepare(const ViewTransform& view);
+  // The prepared frame's fingerprint without the figures' poses: unchanged while only the
+  // skeletons' loops move.
+  uint64_t stillFingerprint() const { return still_; }
   // Draws the prepared frame over the whole drawable (bars, canvas background, scene).
   void Draw();
   // After presenting: lets the caches settle.
@@ -93,6 +96,7 @@ class SceneRenderer {
   float drawnViewScale_ = 0;   // of the last drawn frame
   bool textsStepped_ = false;  // labels drawn at a stepped size while the window's scale changed
   uint64_t generation_ = 0;
+  uint64_t still_ = 0;
   // Kept between frames so that a frame allocates nothing once the screen has been seen.
   std::string textKey_;
   std::vector<glm::vec2> fillPolygon_;
@@ -100,8 +104,11 @@ class SceneRenderer {
   std::unordered_map<const engine::GameObject*, int> walkOf_;
   std::vector<int> world_, onCanvas_, insertAt_;
   std::vector<std::size_t> pending_;
+  std::vector<const engine::SkeletonAnimation*> posed_;
 
   void CollectExtras();
+  // An opaque picture over the whole canvas, drawn plainly: nothing before it shows.
+  bool CoversCanvas(const engine::DrawItem& item);
   void DrawItem(const engine::DrawItem& item);
   void DrawImage(const engine::DrawItem& item, const engine::Image& image);
   void DrawText(const engine::DrawItem& item, const engine::TextBase& text);

@@ -25,6 +25,12 @@ namespace {
 
 using engine::KeyCode;
 
+// While only the figures' idle loops move (nothing else on screen has changed for half a second),
+// frames come at this pace: a breathing cook steps a fraction of a pixel per frame at 60 a second,
+// and at this pace no step is big enough to see, for a third of the work.
+constexpr double kFiguresOnlyPeriod = 1.0 / 20;
+constexpr int kFramesBeforeFiguresPace = 30;
+
 KeyCode FromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
@@ -107,6 +113,8 @@ class Window {
   uint64_t lastSignature_ = 0;
   bool forceDraw_ = true;
   bool drewThisFrame_ = false;
+  uint64_t lastStill_ = 0;
+  int figuresOnlyFrames_ = 0;  // drawn frames in a row in which only the figures moved
   bool pointerHeld_ = false;
   std::optional<SDL_FingerID> finger_;
   std::optional<glm::vec2> pendingMove_;
@@ -231,6 +239,9 @@ ViewTransform Window::View() const {
 void Window::RenderSystem() {
   const uint64_t signature = scene_->Prepare(View());
   drewThisFrame_ = forceDraw_ || signature != lastSignature_;
+  const uint64_t still = scene_->stillFingerprint();
+  if (drewThisFrame_) figuresOnlyFrames_ = !forceDraw_ && still == lastStill_ ? figuresOnlyFrames_ + 1 : 0;
+  lastStill_ = still;
   if (!drewThisFrame_) {
     scene_->Settle();  // a picture left between raster sizes is redone and shows next frame
     return;
@@ -478,8 +489,16 @@ WindowResult Window::Run() {
       // Vsync paces the frames where the driver has it; elsewhere, wait out the refresh period.
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
-      const double left = period_ - spent;
-      if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+      if (figuresOnlyFrames_ >= kFramesBeforeFiguresPace && !input && !shake_.Active(Now())) {
+        // Only the idle loops move: the slower pace, woken at once by any event.
+        int wait = static_cast<int>((std::max(period_, kFiguresOnlyPeriod) - spent) * 1000);
+        if (nextScript < options_.script.size())
+          wait =
+              std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript].at - (Now() - start)) * 1000)));
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
+      } else if (const double left = period_ - spent; left > 0.001) {
+        SDL_Delay(static_cast<Uint32>(left * 1000));
+      }
     }
   }
   if (!options_.screenshot.empty()) {

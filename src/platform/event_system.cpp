@@ -30,7 +30,7 @@ void Cast(glm::vec2 point, bool firstOnly, std::vector<RaycastResult>& out) {
       hit.screenPosition = point;
       out.push_back(std::move(hit));
       return !firstOnly;
-    });
+    }, [&](const WalkState& s) { return !InClip(s, point); });
     if (!more) return;
   }
 }

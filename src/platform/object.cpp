@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/internal/world.h"
 #include "platform/log.h"
@@ -36,6 +37,58 @@ GameObject* FollowPath(GameObject* from, const std::vector<std::string_view>& pa
   GameObject* at = from;
   for (std::size_t i = first; i < parts.size() && at != nullptr; ++i) at = ChildNamed(*at, parts[i], includeInactive);
   return at;
+}
+
+constexpr std::string_view kUntagged = "Untagged";
+
+// Every live object with a tag of its own, by tag, so that a lookup by tag reads a short list
+// instead of walking every scene. Objects of every engine share it; a lookup keeps the current
+// world's.
+std::map<std::string, std::vector<GameObject*>, std::less<>>& TagIndex() {
+  static std::map<std::string, std::vector<GameObject*>, std::less<>> index;
+  return index;
+}
+
+void Unindex(GameObject* go, const std::string& tag) {
+  if (tag == kUntagged) return;
+  auto& index = TagIndex();
+  const auto it = index.find(tag);
+  if (it == index.end()) return;
+  std::erase(it->second, go);
+  if (it->second.empty()) index.erase(it);
+}
+
+// Where an object comes in the walk of the loaded scenes: the active scene's objects before the
+// survivors', then the sibling places from the top down. Empty when it is in neither.
+std::vector<int> WalkPlace(const GameObject& go, World& world) {
+  std::vector<int> place;
+  const GameObject* root = &go;
+  for (; root->parent() != nullptr; root = root->parent()) place.push_back(root->GetSiblingIndex());
+  Scene* scene = root->scene();
+  if (scene == nullptr || (scene != &world.ActiveScene() && scene != &world.Survivors())) return {};
+  place.push_back(root->GetSiblingIndex());
+  place.push_back(scene == &world.ActiveScene() ? 0 : 1);
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+// The shown objects tagged `wanted` in the loaded scenes, in the order a walk meets them.
+std::vector<GameObject*> TaggedShown(std::string_view wanted, bool firstOnly) {
+  std::vector<GameObject*> out;
+  World* world = World::TryCurrent();
+  auto& index = TagIndex();
+  const auto it = index.find(wanted);
+  if (world == nullptr || it == index.end()) return out;
+  std::vector<std::pair<std::vector<int>, GameObject*>> found;
+  for (GameObject* go : it->second) {
+    if (!go->activeInHierarchy() || go->IsDestroying()) continue;
+    auto place = WalkPlace(*go, *world);
+    if (!place.empty()) found.emplace_back(std::move(place), go);
+  }
+  if (found.size() > 1) std::sort(found.begin(), found.end());
+  if (firstOnly && found.size() > 1) found.resize(1);
+  for (auto& [place, go] : found) out.push_back(go);
+  return out;
 }
 
 }  // namespace
@@ -88,6 +141,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   lifeline()->object = nullptr;
+  Unindex(this, tag_);
   // Children first, then our own components; the transform last, as others may still read it.
   children_.clear();
   while (components_.size() > 1) components_.pop_back();
@@ -109,6 +163,13 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   }
   go->RefreshActiveInHierarchy();
   return go;
+}
+
+void GameObject::tag(std::string value) {
+  if (value == tag_) return;
+  Unindex(this, tag_);
+  tag_ = std::move(value);
+  if (tag_ != kUntagged) TagIndex()[tag_].push_back(this);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -244,6 +305,10 @@ GameObject* GameObject::FindIncludingInactive(std::string_view wanted) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view wanted) {
+  if (wanted != kUntagged) {
+    const auto tagged = TaggedShown(wanted, true);
+    return tagged.empty() ? nullptr : tagged.front();
+  }
   GameObject* found = nullptr;
   for (GameObject* root : LoadedRootObjects()) {
     root->Walk(
@@ -258,6 +323,7 @@ GameObject* GameObject::FindWithTag(std::string_view wanted) {
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view wanted) {
+  if (wanted != kUntagged) return TaggedShown(wanted, false);
   std::vector<GameObject*> out;
   for (GameObject* root : LoadedRootObjects())
     root->Walk(

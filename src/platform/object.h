@@ -128,8 +128,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Left alone, the hook marks its component so that the frame's lists drop it after one call:
+  // they then hold only the components that do something every frame.
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -145,7 +147,10 @@ class Component : public Object {
   bool enabledCalled_ = false;  // between OnEnable and OnDisable
   bool startQueued_ = false;
   bool destroying_ = false;
+  bool noUpdate_ = false;            // Update is the empty one
+  bool noLateUpdate_ = false;        // LateUpdate is the empty one
   int32_t updateSlot_ = -1;          // index in the world's update list
+  int32_t lateSlot_ = -1;            // index in the world's late-update list
   std::vector<uint32_t> sequences_;  // scheduler slots of the sequences this component runs
 
  public:
@@ -161,7 +166,7 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void name(std::string value) { name_ = std::move(value); }
   const std::string& tag() const { return tag_; }
-  void tag(std::string value) { tag_ = std::move(value); }
+  void tag(std::string value);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }

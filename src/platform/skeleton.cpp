@@ -310,7 +310,7 @@ TrackEntry* SkeletonAnimation::SetAnimation(int trackIndex, std::string_view cli
   entry.loop = loop;
   track_ = entry;
   ++changeCount_;
-  EvaluatePose();
+  poseStale_ = true;
   Start.Raise(entry);
   return track_ ? &*track_ : nullptr;
 }
@@ -322,6 +322,8 @@ const TrackEntry* SkeletonAnimation::GetCurrent(int trackIndex) const {
 
 void SkeletonAnimation::ClearTrack(int trackIndex) {
   if (trackIndex != 0 || !track_) return;
+  // Without a clip the pose holds where the clip left it.
+  if (poseStale_) EvaluatePose();
   const TrackEntry ended = *track_;
   track_.reset();
   ++changeCount_;
@@ -334,10 +336,16 @@ const std::string& SkeletonAnimation::CurrentClipName() const { return track_ ? 
 
 float SkeletonAnimation::CurrentTime() const { return track_ ? track_->AnimationTime() : 0.0f; }
 
+const std::vector<PartPose>& SkeletonAnimation::Pose() const {
+  if (poseStale_) EvaluatePose();
+  return pose_;
+}
+
 const PartPose* SkeletonAnimation::FindPose(std::string_view partName) const {
   if (initializedWith_ == nullptr) return nullptr;
   const int i = initializedWith_->FindPart(partName);
-  return i >= 0 && static_cast<std::size_t>(i) < pose_.size() ? &pose_[static_cast<std::size_t>(i)] : nullptr;
+  const auto& pose = Pose();
+  return i >= 0 && static_cast<std::size_t>(i) < pose.size() ? &pose[static_cast<std::size_t>(i)] : nullptr;
 }
 
 void SkeletonAnimation::Advance(float deltaTime) {
@@ -346,7 +354,7 @@ void SkeletonAnimation::Advance(float deltaTime) {
   const double step = static_cast<double>(deltaTime) * timeScale * e.timeScale;
   if (step <= 0) return;
   e.trackTime += step;
-  EvaluatePose();
+  poseStale_ = true;
 
   const uint32_t stamp = changeCount_;
   const double d = e.clip->duration;
@@ -382,7 +390,8 @@ void SkeletonAnimation::SetupPose() {
   EvaluatePose();
 }
 
-void SkeletonAnimation::EvaluatePose() {
+void SkeletonAnimation::EvaluatePose() const {
+  poseStale_ = false;
   if (initializedWith_ == nullptr) return;
   const auto& parts = initializedWith_->parts;
   pose_.resize(parts.size());

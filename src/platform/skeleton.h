@@ -165,7 +165,8 @@ class SkeletonAnimation final : public Component {
   float CurrentTime() const;
 
   // ---- for the renderer ----
-  const std::vector<PartPose>& Pose() const { return pose_; }
+  // Worked out when read: a figure nobody draws costs only its clock.
+  const std::vector<PartPose>& Pose() const;
   const PartPose* FindPose(std::string_view partName) const;
 
   // Advances by `deltaTime` seconds (before the player's time scale) and raises the notifications
@@ -179,11 +180,12 @@ class SkeletonAnimation final : public Component {
 
  private:
   std::optional<TrackEntry> track_;
-  std::vector<PartPose> pose_;
+  mutable std::vector<PartPose> pose_;
+  mutable bool poseStale_ = false;  // the clip time moved since the pose was worked out
   std::shared_ptr<const SkeletonData> initializedWith_;
   uint32_t changeCount_ = 0;  // bumped by every change of the track, to notice changes made by listeners
 
-  void EvaluatePose();
+  void EvaluatePose() const;
   void SetupPose();
 };
 

@@ -483,19 +483,27 @@ UIBehaviour* AsInterface(Component* c) {
   // A dynamic_cast per component per walk is most of a walk's cost; the answer depends only on
   // the concrete type, so it is worked out once per type: whether it is an interface component
   // and where that part sits in the object (a fixed offset, as UIBehaviour is no virtual base).
+  // The types are looked up by address in a table with room for every component type there is;
+  // two types that hash alike take neighbouring places rather than throwing each other out.
   struct Known {
     const std::type_info* type;
     std::ptrdiff_t offset;  // -1: not an interface component
   };
-  static Known slots[64];  // by the type's address; a clash only costs a dynamic_cast
+  constexpr std::size_t kSlots = 512, kProbes = 8;
+  static Known slots[kSlots];
   const std::type_info* type = &typeid(*c);
-  Known& slot = slots[reinterpret_cast<uintptr_t>(type) / sizeof(void*) % 64];
-  if (slot.type != type) {
-    UIBehaviour* ui = dynamic_cast<UIBehaviour*>(c);
-    slot = {type, ui == nullptr ? -1 : reinterpret_cast<char*>(ui) - reinterpret_cast<char*>(c)};
-    return ui;
+  const auto key = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull >> 40);
+  for (std::size_t i = 0; i < kProbes; ++i) {
+    Known& slot = slots[(key + i) % kSlots];
+    if (slot.type == type)
+      return slot.offset < 0 ? nullptr : reinterpret_cast<UIBehaviour*>(reinterpret_cast<char*>(c) + slot.offset);
+    if (slot.type == nullptr) {
+      UIBehaviour* ui = dynamic_cast<UIBehaviour*>(c);
+      slot = {type, ui == nullptr ? -1 : reinterpret_cast<char*>(ui) - reinterpret_cast<char*>(c)};
+      return ui;
+    }
   }
-  return slot.offset < 0 ? nullptr : reinterpret_cast<UIBehaviour*>(reinterpret_cast<char*>(c) + slot.offset);
+  return dynamic_cast<UIBehaviour*>(c);  // a crowded stretch of the table: asked every time
 }
 
 glm::vec2 RectTransformUtility::CanvasCentre(const RectTransform& rect) {

@@ -236,6 +236,11 @@ void World::ComponentDeleted(Component& c) {
     updateListHoles_ = true;
   }
   c.updateSlot_ = -1;
+  if (c.lateSlot_ >= 0 && static_cast<std::size_t>(c.lateSlot_) < lateList_.size()) {
+    lateList_[static_cast<std::size_t>(c.lateSlot_)] = nullptr;
+    updateListHoles_ = true;
+  }
+  c.lateSlot_ = -1;
   if (!c.sequences_.empty()) SequenceScheduler::Current().Forget(&c);
 }
 
@@ -292,38 +297,62 @@ void World::RunStarts() {
       // Disabled or deactivated since: it queues again on its next OnEnable.
       if (c->started_ || !c->enabledCalled_ || c->destroying_) continue;
       c->started_ = true;
-      c->updateSlot_ = static_cast<int32_t>(updateList_.size());
-      updateList_.push_back(c);
+      if (!c->noUpdate_) {
+        c->updateSlot_ = static_cast<int32_t>(updateList_.size());
+        updateList_.push_back(c);
+      }
+      if (!c->noLateUpdate_) {
+        c->lateSlot_ = static_cast<int32_t>(lateList_.size());
+        lateList_.push_back(c);
+      }
       c->Start();
     }
   }
 }
 
-void World::RunUpdates() {
-  const std::size_t count = updateList_.size();
+// Calls one frame hook on every listed component that is live; a component whose hook turns out to
+// be the empty one leaves the list.
+template <typename Hook>
+bool World::RunHook(std::vector<Component*>& list, Hook hook, bool Component::*empty, int32_t Component::*slot) {
+  bool holes = false;
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (c != nullptr && c->enabledCalled_ && !c->destroying_) c->Update();
+    Component* c = list[i];
+    if (c == nullptr || !c->enabledCalled_ || c->destroying_) continue;
+    hook(*c);
+    // Read again: the hook may have deleted the component, which empties its place.
+    if (list[i] == c && c->*empty) {
+      list[i] = nullptr;
+      c->*slot = -1;
+      holes = true;
+    }
   }
+  return holes;
+}
+
+void World::RunUpdates() {
+  if (RunHook(updateList_, [](Component& c) { c.Update(); }, &Component::noUpdate_, &Component::updateSlot_))
+    updateListHoles_ = true;
 }
 
 void World::RunLateUpdates() {
-  const std::size_t count = updateList_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (c != nullptr && c->enabledCalled_ && !c->destroying_) c->LateUpdate();
-  }
+  if (RunHook(lateList_, [](Component& c) { c.LateUpdate(); }, &Component::noLateUpdate_, &Component::lateSlot_))
+    updateListHoles_ = true;
 }
 
 void World::CompactUpdateList() {
   if (!updateListHoles_) return;
-  std::size_t out = 0;
-  for (Component* c : updateList_) {
-    if (c == nullptr) continue;
-    c->updateSlot_ = static_cast<int32_t>(out);
-    updateList_[out++] = c;
-  }
-  updateList_.resize(out);
+  auto compact = [](std::vector<Component*>& list, int32_t Component::*slot) {
+    std::size_t out = 0;
+    for (Component* c : list) {
+      if (c == nullptr) continue;
+      c->*slot = static_cast<int32_t>(out);
+      list[out++] = c;
+    }
+    list.resize(out);
+  };
+  compact(updateList_, &Component::updateSlot_);
+  compact(lateList_, &Component::lateSlot_);
   updateListHoles_ = false;
 }
 

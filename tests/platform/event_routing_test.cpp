@@ -247,6 +247,14 @@ TEST_F(RoutingTest, AMaskClipsHitsToItsRectangle) {
   MakeButton("Wide", view, 0, 0, 600, 200);
   EXPECT_EQ(ClickedAt({150, 1000}), "Wide");
   EXPECT_EQ(ClickedAt({500, 1000}), "Back");
+  // Deeper down, past a nested mask: hit inside both rectangles only, wherever the control reaches.
+  GameObject* inner = MakeBox("Inner", view, 100, 0, 300, 200);
+  inner->AddComponent<engine::RectMask2D>();
+  MakeButton("Deep", MakeBox("Row", inner, 0, 0, 600, 200), 50, 0, 500, 200);
+  EXPECT_EQ(ClickedAt({180, 1000}), "Deep");
+  EXPECT_EQ(ClickedAt({120, 1000}), "Wide");
+  EXPECT_EQ(ClickedAt({350, 1000}), "Back");
+  EXPECT_EQ(ClickedAt({180, 1150}), "Back") << "above the masks";
 }
 
 TEST_F(RoutingTest, TurnedAndScaledControlsAreHitWhereTheyAppear) {

@@ -290,6 +290,34 @@ TEST_F(LookupTest, TagsAndTypesSkipInactiveUnlessAsked) {
   EXPECT_EQ(GameObject::FindWithTag("Gold"), nullptr);
 }
 
+// Lookups by tag read an index kept as tags change; what they find must be what a walk of the
+// loaded scenes would, in its order, whatever order the tags were given in.
+TEST_F(LookupTest, TagLookupsFollowTheWalkWhateverTheOrderTagsCameIn) {
+  GameObject* late = GameObject::Create("Late", mainUI);  // tagged first, but after the button in the walk
+  GameObject* keep = GameObject::Create("Keep");
+  keep->tag("Gold");
+  late->tag("Gold");
+  engine::DontDestroyOnLoad(keep);  // the survivors come after the active scene
+  EXPECT_EQ(GameObject::FindWithTag("Gold"), button);
+  EXPECT_THAT(GameObject::FindGameObjectsWithTag("Gold"), ElementsAre(button, late, keep));
+
+  button->SetSiblingIndex(0);  // moved ahead of nothing that is tagged: order unchanged
+  mainUI->FindChild("Mid")->SetSiblingIndex(1);
+  EXPECT_THAT(GameObject::FindGameObjectsWithTag("Gold"), ElementsAre(late, button, keep));
+
+  late->tag("Silver");
+  EXPECT_EQ(GameObject::FindWithTag("Silver"), late);
+  EXPECT_THAT(GameObject::FindGameObjectsWithTag("Gold"), ElementsAre(button, keep));
+  hidden->SetActive(true);
+  EXPECT_THAT(GameObject::FindGameObjectsWithTag("Gold"), ElementsAre(button, hidden, keep));
+
+  engine::DestroyImmediate(button);
+  engine::DestroyImmediate(late);
+  EXPECT_EQ(GameObject::FindWithTag("Gold"), hidden);
+  EXPECT_EQ(GameObject::FindWithTag("Silver"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Untagged"), mainUI) << "the untagged are found by a walk";
+}
+
 TEST_F(LookupTest, DontDestroyOnLoadMovesTheWholeTopLevelTree) {
   engine::DontDestroyOnLoad(button);  // moves the whole top-level tree
   EXPECT_EQ(mainUI->scene(), &t->world().Survivors());
@@ -344,6 +372,51 @@ TEST_F(EngineTest, SiblingOrder) {
   EXPECT_EQ(root->GetChild(2), c);
   EXPECT_EQ(root->GetChild(3), nullptr);
   EXPECT_THAT(HookLog(), IsEmpty());
+}
+
+// ---- the frame's update lists ---------------------------------------------------------------
+
+class UpdateNoter : public engine::Component {
+ protected:
+  void Update() override { Note(name() + ".Update"); }
+};
+
+class OnlyLate : public engine::Component {
+ protected:
+  void LateUpdate() override { Note(name() + ".LateUpdate"); }
+};
+
+class NoFrameHooks : public engine::Component {};
+
+// A component that leaves a hook alone drops out of that hook's list after one frame; the others
+// keep their order and run every frame.
+TEST_F(EngineTest, UpdateListsKeepOnlyTheComponentsWithTheHook) {
+  GameObject* p = GameObject::Create("P");
+  auto* first = p->AddComponent<UpdateNoter>();
+  auto* late = p->AddComponent<OnlyLate>();
+  p->AddComponent<NoFrameHooks>();
+  GameObject::Create("Q")->AddComponent<UpdateNoter>();
+  GameObject::Create("R")->AddComponent<OnlyLate>();
+  t->RunFrame();
+  EXPECT_EQ(t->world().UpdateListSize(), 2u);
+  EXPECT_EQ(t->world().LateUpdateListSize(), 2u);
+  HookLog().clear();
+  t->RunFrames(2);
+  EXPECT_THAT(HookLog(), ElementsAre("P.Update", "Q.Update", "P.LateUpdate", "R.LateUpdate", "P.Update", "Q.Update",
+                                     "P.LateUpdate", "R.LateUpdate"));
+
+  // Off and on again: listed once, in its place.
+  first->enabled(false);
+  t->RunFrame();
+  first->enabled(true);
+  HookLog().clear();
+  t->RunFrame();
+  EXPECT_THAT(HookLog(), ElementsAre("P.Update", "Q.Update", "P.LateUpdate", "R.LateUpdate"));
+  engine::Destroy(first);
+  engine::Destroy(late);
+  t->RunFrame();
+  EXPECT_EQ(t->world().UpdateListSize(), 1u);
+  EXPECT_EQ(t->world().LateUpdateListSize(), 1u);
 }
 
 }  // namespace

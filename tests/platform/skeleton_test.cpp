@@ -158,6 +158,21 @@ TEST_F(SkeletonTest, PoseForTheRenderer) {
   EXPECT_EQ(player->Pose().size(), 2u);
 }
 
+// The pose is worked out when read; read after frames nobody looked at, or after the clip is
+// cleared unread, it is still the one the clip's time gives.
+TEST_F(SkeletonTest, PoseReadLateIsThePoseOfTheClipsTime) {
+  player->SetAnimation(0, "daiji", true);
+  Frames(30);  // half a loop: the body half way up
+  EXPECT_NEAR(player->FindPose("body")->position.y, 2, 1e-3);
+  Frames(15);
+  player->ClearTrack();  // not read since: it holds where the clip left it
+  EXPECT_NEAR(player->FindPose("body")->position.y, 3, 1e-3);
+  Frames(30);
+  EXPECT_NEAR(player->Pose()[0].position.y, 3, 1e-3) << "without a clip nothing moves";
+  player->SetAnimation(0, "qie_2", false);
+  EXPECT_EQ(player->FindPose("body")->position, glm::vec2(10, 0)) << "a new clip starts from its own first frame";
+}
+
 TEST_F(SkeletonTest, ReinitialisingWithNewData) {
   player->SetAnimation(0, "daiji", true);
   t.WriteAsset("Skeleton/Monster2.json", R"({ "parts": [ { "name": "slime" } ],

@@ -70,6 +70,10 @@ bool PassesRaycastFilters(GameObject& go, glm::vec2 point);
 // false to stop; so does the walk.
 template <bool Reverse, typename Visit>
 bool WalkCanvas(Canvas& canvas, Visit&& visit);
+// The same, skipping the subtree of every object for which `skip(const WalkState&)` says nothing
+// beneath it can matter (a hit test: the point lies outside the object's mask).
+template <bool Reverse, typename Visit, typename Skip>
+bool WalkCanvas(Canvas& canvas, Visit&& visit, Skip&& skip);
 
 namespace walk_detail {
 
@@ -77,24 +81,24 @@ namespace walk_detail {
 bool ReadObject(GameObject& go, bool isStart, WalkNode& node, WalkState& s);
 WalkState StartState(Canvas& canvas);
 
-template <bool Reverse, typename Visit>
-bool Walk(GameObject& go, const WalkState& parent, bool isStart, Visit& visit) {
+template <bool Reverse, typename Visit, typename Skip>
+bool Walk(GameObject& go, const WalkState& parent, bool isStart, Visit& visit, Skip& skip) {
   if (!go.activeInHierarchy()) return true;
   WalkState s = parent;
   if (!isStart) PlaceUnder<!Reverse>(parent, go.transform(), s);
   WalkNode node;
   node.go = &go;
-  if (!ReadObject(go, isStart, node, s)) return true;
+  if (!ReadObject(go, isStart, node, s) || skip(static_cast<const WalkState&>(s))) return true;
   if constexpr (!Reverse) {
     if (node.graphic != nullptr && !visit(static_cast<const WalkNode&>(node), static_cast<const WalkState&>(s)))
       return false;
     const auto& children = go.children();
     for (std::size_t i = 0; i < children.size(); ++i)
-      if (!Walk<Reverse>(*children[i], s, false, visit)) return false;
+      if (!Walk<Reverse>(*children[i], s, false, visit, skip)) return false;
   } else {
     const auto& children = go.children();
     for (std::size_t i = children.size(); i-- > 0;)
-      if (!Walk<Reverse>(*children[i], s, false, visit)) return false;
+      if (!Walk<Reverse>(*children[i], s, false, visit, skip)) return false;
     if (node.graphic != nullptr && !visit(static_cast<const WalkNode&>(node), static_cast<const WalkState&>(s)))
       return false;
   }
@@ -103,10 +107,15 @@ bool Walk(GameObject& go, const WalkState& parent, bool isStart, Visit& visit) {
 
 }  // namespace walk_detail
 
+template <bool Reverse, typename Visit, typename Skip>
+bool WalkCanvas(Canvas& canvas, Visit&& visit, Skip&& skip) {
+  const WalkState start = walk_detail::StartState(canvas);
+  return walk_detail::Walk<Reverse>(canvas.gameObject(), start, true, visit, skip);
+}
+
 template <bool Reverse, typename Visit>
 bool WalkCanvas(Canvas& canvas, Visit&& visit) {
-  const WalkState start = walk_detail::StartState(canvas);
-  return walk_detail::Walk<Reverse>(canvas.gameObject(), start, true, visit);
+  return WalkCanvas<Reverse>(canvas, visit, [](const WalkState&) { return false; });
 }
 
 }  // namespace engine

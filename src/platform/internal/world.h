@@ -74,6 +74,7 @@ class World {
   void DestroyEverything();
 
   std::size_t UpdateListSize() const { return updateList_.size(); }
+  std::size_t LateUpdateListSize() const { return lateList_.size(); }
 
  private:
   std::unique_ptr<Scene> active_;
@@ -86,6 +87,7 @@ class World {
 
   std::vector<Ref<Component>> startQueue_;
   std::vector<Component*> updateList_;
+  std::vector<Component*> lateList_;
   bool updateListHoles_ = false;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
@@ -98,6 +100,8 @@ class World {
   void DestroyComponentNow(Component& c);
   void DestroyRoots(Scene& scene);
   void CompactUpdateList();
+  template <typename Hook>
+  static bool RunHook(std::vector<Component*>& list, Hook hook, bool Component::*empty, int32_t Component::*slot);
   static void CollectSubtree(GameObject& root, std::vector<Ref<GameObject>>& out);
 };
 

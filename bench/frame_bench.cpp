@@ -1,0 +1,186 @@
+// Frames of the real game, recorded and replayed: the game is played to a moment (the kitchen left
+// alone; a screen the bot opened over the kitchen), then that one frame is collected and drawn again
+// and again on SDL's software renderer at the design size, the window's renderer on a machine
+// without a graphics card. Nothing moves between the replays, so every replay costs the same and
+// the next change to the renderer can be compared frame for frame. The window's start-up to its
+// first presented frame is timed on the real executable when a display is there.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_identity.h"
+#include "app/bot.h"
+#include "app/headless.h"
+#include "app/registration.h"
+#include "frontend/hidden_view.h"
+#include "frontend/window.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "platform/settings.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path FreshFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "jiachu-bench-frame-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+// The game on the manual clock in a folder of its own, with the agreement answered.
+struct PlayedGame {
+  std::filesystem::path data = FreshFolder();
+  std::unique_ptr<engine::Engine> game;
+  std::string problem;
+
+  PlayedGame() {
+    engine::EngineOptions options;
+    options.assetsDir = JIACHU_BENCH_ASSETS_DIR;
+    options.generatedAssetsDir = JIACHU_GENERATED_ASSETS_DIR;
+    options.dataDir = data;
+    options.logFileName = kAppLogFileName;
+    options.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / 60);
+    game = std::make_unique<engine::Engine>(std::move(options));
+    app::RegisterComponents(game->registry());
+    engine::Settings::SetInt("privacy", 1);
+    engine::Settings::SetInt("realname", 1);
+    problem = app::StartGame(*game, JIACHU_BENCH_ASSETS_DIR);
+  }
+  ~PlayedGame() {
+    game.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  PlayedGame(const PlayedGame&) = delete;
+  PlayedGame& operator=(const PlayedGame&) = delete;
+
+  void PlaySeconds(double seconds) {
+    const double end = engine::Time::time() + seconds;
+    while (engine::Time::time() < end && !game->quitRequested()) game->RunFrame();
+  }
+};
+
+// Shown: active, and no switched-off canvas above it.
+bool Showing(const engine::GameObject* go) {
+  if (go == nullptr || !go->activeInHierarchy()) return false;
+  for (const engine::GameObject* at = go; at != nullptr; at = at->parent())
+    if (const auto* canvas = at->GetComponent<engine::Canvas>(); canvas != nullptr && !canvas->enabled()) return false;
+  return true;
+}
+
+void Replay(benchmark::State& state, PlayedGame& played) {
+  if (!played.problem.empty()) {
+    state.SkipWithError(played.problem.c_str());
+    return;
+  }
+  frontend::HiddenView view(720, 1280, true);
+  if (!view.ok()) {
+    state.SkipWithError(view.problem().c_str());
+    return;
+  }
+  // The first draws raster the pictures and labels at their drawn size; the replays find them made.
+  for (int i = 0; i < 3; ++i) view.DrawFrame();
+  view.Finish();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(view.DrawFrame());
+    view.Finish();
+  }
+  state.SetLabel(view.rendererName());
+}
+
+// The kitchen after ten seconds with nobody playing: the figures in their idle loops, the bars and
+// the counters still.
+void BM_IdleKitchenFrame(benchmark::State& state) {
+  PlayedGame played;
+  if (played.problem.empty()) played.PlaySeconds(10);
+  if (engine::SceneManager::GetActiveSceneInfo().name != "MainScene") state.SkipWithError("no kitchen shown");
+  Replay(state, played);
+}
+BENCHMARK(BM_IdleKitchenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The bot's usual picture: a full screen brought to the front over the kitchen (the challenge
+// menu it goes to for ingredients). The bot plays a first start through the tutorial; then the
+// menu's tab is tapped, as the bot does when the bag runs out.
+void BM_BotScreenOverKitchenFrame(benchmark::State& state) {
+  PlayedGame played;
+  if (played.problem.empty()) {
+    app::Bot bot(1);
+    const double end = engine::Time::time() + 240;
+    while (engine::Time::time() < end && !Showing(engine::GameObject::Find("ChangePanel"))) {
+      bot.BeforeFrame();
+      played.game->RunFrame();
+    }
+    if (engine::GameObject* tab = app::Bot::FindTappable("AToggle"); tab != nullptr)
+      engine::Input::TapCanvas(app::Bot::CentreOf(*tab));
+    played.PlaySeconds(2);  // the screen's opening motion done
+    if (!Showing(engine::GameObject::Find("ChangePanel"))) state.SkipWithError("no challenge menu shown");
+  }
+  Replay(state, played);
+}
+BENCHMARK(BM_BotScreenOverKitchenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The window from the launch of the process to its first presented frame, as the executable
+// reports it (`--verbose`), on the display there is (an Xvfb one on a machine without a screen).
+void BM_WindowLaunchToFirstFrame(benchmark::State& state) {
+  if (!frontend::HasDisplay()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const auto data = FreshFolder();
+  const auto err = data / "stderr.txt";
+  std::vector<std::string> args = {JIACHU_BENCH_EXE, "--verbose", "--seconds", "0.3", "--data-dir", data.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+      state.SkipWithError("cannot launch jiachu");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string said = text.str();
+    const std::size_t at = said.find("first frame after ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
+      state.SkipWithError("jiachu showed no frame");
+      break;
+    }
+    state.SetIterationTime(std::atof(said.c_str() + at + 18) / 1000.0);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_WindowLaunchToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
