@@ -1,7 +1,6 @@
 // Frames of the real game, recorded and replayed: the game is played to a moment (the kitchen left
-// alone; a screen the bot opened over the kitchen), then that one frame is collected and drawn again
-// and again on SDL's software renderer at the design size, the window's renderer on a machine
-// without a graphics card. Nothing moves between the replays, so every replay costs the same and
+// alone), then that one frame is collected and drawn again and again on SDL's software renderer at
+// the design size, the window's renderer on a machine without a graphics card. Nothing moves between the replays, so every replay costs the same and
 // the next change to the renderer can be compared frame for frame. The window's start-up to its
 // first presented frame is timed on the real executable when a display is there.
 #include <benchmark/benchmark.h>
@@ -21,13 +20,11 @@
 #include <vector>
 
 #include "app/app_identity.h"
-#include "app/bot.h"
 #include "app/headless.h"
 #include "app/registration.h"
 #include "frontend/hidden_view.h"
 #include "frontend/window.h"
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
@@ -48,6 +45,7 @@ std::filesystem::path FreshFolder() {
 struct PlayedGame {
   std::filesystem::path data = FreshFolder();
   std::unique_ptr<engine::Engine> game;
+  std::unique_ptr<frontend::HiddenView> view;
   std::string problem;
 
   PlayedGame() {
@@ -59,11 +57,14 @@ struct PlayedGame {
     options.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / 60);
     game = std::make_unique<engine::Engine>(std::move(options));
     app::RegisterComponents(game->registry());
+    // The view first: it gives the screen its size, which the game lays itself out for.
+    view = std::make_unique<frontend::HiddenView>(720, 1280, true);
     engine::Settings::SetInt("privacy", 1);
     engine::Settings::SetInt("realname", 1);
     problem = app::StartGame(*game, JIACHU_BENCH_ASSETS_DIR);
   }
   ~PlayedGame() {
+    view.reset();
     game.reset();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
@@ -77,20 +78,12 @@ struct PlayedGame {
   }
 };
 
-// Shown: active, and no switched-off canvas above it.
-bool Showing(const engine::GameObject* go) {
-  if (go == nullptr || !go->activeInHierarchy()) return false;
-  for (const engine::GameObject* at = go; at != nullptr; at = at->parent())
-    if (const auto* canvas = at->GetComponent<engine::Canvas>(); canvas != nullptr && !canvas->enabled()) return false;
-  return true;
-}
-
 void Replay(benchmark::State& state, PlayedGame& played) {
   if (!played.problem.empty()) {
     state.SkipWithError(played.problem.c_str());
     return;
   }
-  frontend::HiddenView view(720, 1280, true);
+  frontend::HiddenView& view = *played.view;
   if (!view.ok()) {
     state.SkipWithError(view.problem().c_str());
     return;
@@ -114,27 +107,6 @@ void BM_IdleKitchenFrame(benchmark::State& state) {
   Replay(state, played);
 }
 BENCHMARK(BM_IdleKitchenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// The bot's usual picture: a full screen brought to the front over the kitchen (the challenge
-// menu it goes to for ingredients). The bot plays a first start through the tutorial; then the
-// menu's tab is tapped, as the bot does when the bag runs out.
-void BM_BotScreenOverKitchenFrame(benchmark::State& state) {
-  PlayedGame played;
-  if (played.problem.empty()) {
-    app::Bot bot(1);
-    const double end = engine::Time::time() + 240;
-    while (engine::Time::time() < end && !Showing(engine::GameObject::Find("ChangePanel"))) {
-      bot.BeforeFrame();
-      played.game->RunFrame();
-    }
-    if (engine::GameObject* tab = app::Bot::FindTappable("AToggle"); tab != nullptr)
-      engine::Input::TapCanvas(app::Bot::CentreOf(*tab));
-    played.PlaySeconds(2);  // the screen's opening motion done
-    if (!Showing(engine::GameObject::Find("ChangePanel"))) state.SkipWithError("no challenge menu shown");
-  }
-  Replay(state, played);
-}
-BENCHMARK(BM_BotScreenOverKitchenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The window from the launch of the process to its first presented frame, as the executable
 // reports it (`--verbose`), on the display there is (an Xvfb one on a machine without a screen).

@@ -26,8 +26,9 @@ namespace {
 using engine::KeyCode;
 
 // While only the figures' idle loops move (nothing else on screen has changed for half a second),
-// frames come at this pace: a breathing cook steps a fraction of a pixel per frame at 60 a second,
-// and at this pace no step is big enough to see, for a third of the work.
+// frames come at this pace, a third of the work of 60 a second. The quickest idle loop (the son's
+// neck, 5 degrees a second) moves the top of his head about 13 pixels a second: under a pixel a
+// frame here, so no step shows; at 10 a second it would.
 constexpr double kFiguresOnlyPeriod = 1.0 / 20;
 constexpr int kFramesBeforeFiguresPace = 30;
 
@@ -493,8 +494,7 @@ WindowResult Window::Run() {
         // Only the idle loops move: the slower pace, woken at once by any event.
         int wait = static_cast<int>((std::max(period_, kFiguresOnlyPeriod) - spent) * 1000);
         if (nextScript < options_.script.size())
-          wait =
-              std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript].at - (Now() - start)) * 1000)));
+          wait = std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript].at - (Now() - start)) * 1000)));
         if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
       } else if (const double left = period_ - spent; left > 0.001) {
         SDL_Delay(static_cast<Uint32>(left * 1000));

@@ -18,19 +18,23 @@ void Cast(glm::vec2 point, bool firstOnly, std::vector<RaycastResult>& out) {
   const std::vector<Canvas*> canvases = DrawingCanvases();
   int depth = 0;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    const bool more = WalkCanvas<true>(**it, [&](const WalkNode& node, const WalkState& s) {
-      const int here = depth--;
-      if (!node.graphic->raycastTarget() || !s.blocksRaycasts) return true;
-      if (!InClip(s, point) || !HitsRect(s.world, s.rect, point) || !PassesRaycastFilters(*node.go, point)) return true;
-      RaycastResult hit;
-      hit.gameObject = node.go;
-      hit.graphic = node.graphic;
-      hit.sortingOrder = s.sortingOrder;
-      hit.depth = here;
-      hit.screenPosition = point;
-      out.push_back(std::move(hit));
-      return !firstOnly;
-    }, [&](const WalkState& s) { return !InClip(s, point); });
+    const bool more = WalkCanvas<true>(
+        **it,
+        [&](const WalkNode& node, const WalkState& s) {
+          const int here = depth--;
+          if (!node.graphic->raycastTarget() || !s.blocksRaycasts) return true;
+          if (!InClip(s, point) || !HitsRect(s.world, s.rect, point) || !PassesRaycastFilters(*node.go, point))
+            return true;
+          RaycastResult hit;
+          hit.gameObject = node.go;
+          hit.graphic = node.graphic;
+          hit.sortingOrder = s.sortingOrder;
+          hit.depth = here;
+          hit.screenPosition = point;
+          out.push_back(std::move(hit));
+          return !firstOnly;
+        },
+        [&](const WalkState& s) { return !InClip(s, point); });
     if (!more) return;
   }
 }

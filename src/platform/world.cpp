@@ -331,12 +331,14 @@ bool World::RunHook(std::vector<Component*>& list, Hook hook, bool Component::*e
 }
 
 void World::RunUpdates() {
-  if (RunHook(updateList_, [](Component& c) { c.Update(); }, &Component::noUpdate_, &Component::updateSlot_))
+  if (RunHook(
+          updateList_, [](Component& c) { c.Update(); }, &Component::noUpdate_, &Component::updateSlot_))
     updateListHoles_ = true;
 }
 
 void World::RunLateUpdates() {
-  if (RunHook(lateList_, [](Component& c) { c.LateUpdate(); }, &Component::noLateUpdate_, &Component::lateSlot_))
+  if (RunHook(
+          lateList_, [](Component& c) { c.LateUpdate(); }, &Component::noLateUpdate_, &Component::lateSlot_))
     updateListHoles_ = true;
 }
 
