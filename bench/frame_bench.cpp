@@ -1,7 +1,8 @@
 // Frames of the real game, recorded and replayed: the game is played to a moment (the kitchen left
 // alone), then that one frame is collected and drawn again and again on SDL's software renderer at
-// the design size, the window's renderer on a machine without a graphics card. Nothing moves between the replays, so every replay costs the same and
-// the next change to the renderer can be compared frame for frame. The window's start-up to its
+// the design size, the window's renderer on a machine without a graphics card. Nothing moves
+// between the replays, so every replay costs the same and the next change to the renderer can be
+// compared frame for frame. The window's start-up to its
 // first presented frame is timed on the real executable when a display is there.
 #include <benchmark/benchmark.h>
 
