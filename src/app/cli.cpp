@@ -132,6 +132,13 @@ int Main(int argc, char** argv) {
                    ? std::string()
                    : std::string("expected a local date and time \"YYYY-MM-DD HH:MM:SS\"");
       });
+  std::string windowSize;
+  cli.add_option("--window-size", windowSize,
+                 "the window's size in points, WxH (e.g. 720x1600 for a 20:9 phone); screenshots are this size")
+      ->check([](const std::string& text) {
+        int w = 0, h = 0;
+        return ParseWindowSize(text, w, h) ? std::string() : std::string("expected WxH, two whole numbers from 1");
+      });
   std::string cutOuts;
   cli.add_option("--safe-area", cutOuts,
                  "the screen's cut-outs in pixels, TOP,BOTTOM,LEFT,RIGHT (a phone's notch and rounded corners)")
@@ -190,6 +197,7 @@ int Main(int argc, char** argv) {
       // "--seconds 0" with a screenshot: the first frame, then the picture (without a screenshot, 0
       // plays until the window closes).
       if (!screenshot.empty() && seconds->count() > 0 && options.seconds <= 0) window.maxFrames = 1;
+      if (!windowSize.empty()) ParseWindowSize(windowSize, window.width, window.height);
       if (!script.empty()) {
         std::ifstream in(script);
         std::stringstream text;

@@ -91,12 +91,10 @@ std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsD
 void ApplyCutOuts(const std::array<int, 4>& cutOuts) {
   const auto [top, bottom, left, right] = cutOuts;
   if (top == 0 && bottom == 0 && left == 0 && right == 0) return;
-  const int width = engine::Screen::width();
-  const int height = engine::Screen::height();
-  // Screen pixels count from the bottom-left corner, y up.
-  engine::Screen::SetSafeArea({static_cast<float>(left), static_cast<float>(bottom),
-                               static_cast<float>(std::max(width - left - right, 1)),
-                               static_cast<float>(std::max(height - top - bottom, 1))});
+  // As insets, so that they follow a resized window; the screen takes them in points.
+  const float perPoint = engine::Screen::Metrics().pixelsPerPoint();
+  engine::Screen::SetSafeAreaInsets(static_cast<float>(top) / perPoint, static_cast<float>(bottom) / perPoint,
+                                    static_cast<float>(left) / perPoint, static_cast<float>(right) / perPoint);
 }
 
 bool ParseCutOuts(const std::string& text, std::array<int, 4>& cutOuts) {
@@ -111,6 +109,19 @@ bool ParseCutOuts(const std::string& text, std::array<int, 4>& cutOuts) {
     at = comma + 1;
   }
   cutOuts = parsed;
+  return true;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  const auto w = engine::ParseInt<int>(std::string_view(text).substr(0, x));
+  const auto h = engine::ParseInt<int>(std::string_view(text).substr(x + 1));
+  // Larger than any display; SDL refuses textures past this anyway.
+  constexpr int kLargest = 16384;
+  if (!w || !h || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest) return false;
+  width = *w;
+  height = *h;
   return true;
 }
 

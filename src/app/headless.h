@@ -74,10 +74,13 @@ std::string FirstScene();
 std::string StartGame(engine::Engine& game, const std::filesystem::path& assetsDir, int fillBag = -1);
 
 // Gives the current screen a safe area that leaves out `cutOuts` (top, bottom, left, right, in
-// pixels of the current window size); all zeros leave the whole screen.
+// pixels of the window), kept as insets so that a resized window keeps them; all zeros leave the
+// whole screen.
 void ApplyCutOuts(const std::array<int, 4>& cutOuts);
 // Reads "TOP,BOTTOM,LEFT,RIGHT" (four whole numbers of 0 or more); false on anything else.
 bool ParseCutOuts(const std::string& text, std::array<int, 4>& cutOuts);
+// Reads "WxH" (two whole numbers from 1 up to 16384); false, leaving both alone, on anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Why the game cannot go on: the loading scene's or the main scene's start-up found broken design
 // data. Empty while all is well.

@@ -8,17 +8,23 @@
 #include "platform/transform.h"
 
 // On its first frame moves its rectangle's top edge down by the top cut-out and back up by 10
-// (the bar's content is laid out 10 below the edge to match).
+// (the bar's content is laid out 10 below the edge to match), and again whenever the cut-out
+// changes (a web page learns its insets after start, a window is resized).
 class SafeArea final : public engine::Component {
  public:
   static void Describe(engine::FieldList<SafeArea>&) {}
   std::string_view TypeName() const override { return "SafeArea"; }
 
-  // The top cut-out in canvas units: the window's pixels mapped onto the letterboxed canvas.
+  // The top cut-out in canvas units: the window's pixels mapped onto the canvas.
   static int TopCutOut();
 
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  void Apply(int cutOut);
+  int applied_ = 0;
 };
 
 // Every frame: while the safe area differs from the one last applied, the rectangle's sides

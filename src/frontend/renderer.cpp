@@ -173,12 +173,14 @@ bool CanvasesShow(const engine::GameObject& go) {
 }  // namespace
 
 glm::mat4 WorldToCanvas() {
-  const glm::vec2 design = engine::Screen::designResolution();
+  // The camera's height is the design's; a taller screen shows more of the world above and below.
+  const float designHeight = engine::Screen::designResolution().y;
+  const glm::vec2 canvas = engine::Screen::canvasSize();
   engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr || camera->orthographicSize <= 0) return glm::mat4(1.0f);
-  const float k = design.y / (2 * camera->orthographicSize);
+  const float k = designHeight / (2 * camera->orthographicSize);
   const glm::vec3 at = camera->transform().position();
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(design.x / 2, design.y / 2, 0));
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(canvas.x / 2, canvas.y / 2, 0));
   m = glm::scale(m, glm::vec3(k, k, 1));
   return glm::translate(m, glm::vec3(-at.x, -at.y, 0));
 }
@@ -401,8 +403,7 @@ void SceneRenderer::Draw() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // The canvas itself, a shade lighter than the bars around it (black, where there are any).
   const glm::vec2 a = view_.ToPixels({0, 0});
-  const glm::vec2 design = engine::Screen::designResolution();
-  const glm::vec2 b = view_.ToPixels(design);
+  const glm::vec2 b = view_.ToPixels(engine::Screen::canvasSize());
   SDL_FRect canvas{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);

@@ -65,8 +65,8 @@ engine::KeyCode KeyFromName(std::string_view name) {
   return KeyCode::None;
 }
 
-glm::vec2 DesignToCanvas(glm::vec2 topLeftDesign, glm::vec2 designResolution) {
-  return {topLeftDesign.x, designResolution.y - topLeftDesign.y};
+glm::vec2 DesignToCanvas(glm::vec2 topLeftDesign, glm::vec2 canvasSize) {
+  return {topLeftDesign.x, canvasSize.y - topLeftDesign.y};
 }
 
 bool ParseScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error) {

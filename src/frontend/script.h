@@ -7,8 +7,9 @@
 //   at 2.4 up 300 200
 //   at 3 key Escape           press and release a key (Escape is the back key)
 //
-// Times are seconds since the window opened. Positions are in design units as a person reads a
-// screenshot of the 720 x 1280 design: x to the right, y DOWN from the top-left corner.
+// Times are seconds since the window opened. Positions are in canvas units as a person reads a
+// screenshot scaled to 720 wide (720 x 1280 at the design's shape, taller on a taller window):
+// x to the right, y DOWN from the top-left corner.
 #pragma once
 
 #include <string>
@@ -25,7 +26,7 @@ struct ScriptEvent {
   enum class Kind { Click, Down, Move, Up, Key };
   double at = 0;
   Kind kind = Kind::Click;
-  glm::vec2 position{0.0f};  // design units, y down from the top
+  glm::vec2 position{0.0f};  // canvas units, y down from the top
   engine::KeyCode key = engine::KeyCode::None;
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };
@@ -38,7 +39,8 @@ bool ParseScript(std::string_view text, std::vector<ScriptEvent>& events, std::s
 // "Up", "Down", "Left", "Right", "F1".."F12"; case does not matter. None when unknown.
 engine::KeyCode KeyFromName(std::string_view name);
 
-// The canvas point (y up from the bottom) of a design position read y-down from the top.
-glm::vec2 DesignToCanvas(glm::vec2 topLeftDesign, glm::vec2 designResolution);
+// The canvas point (y up from the bottom) of a position read y-down from the top of a canvas
+// of the given size.
+glm::vec2 DesignToCanvas(glm::vec2 topLeftDesign, glm::vec2 canvasSize);
 
 }  // namespace frontend

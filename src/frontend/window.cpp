@@ -224,6 +224,7 @@ void Window::UpdateScreen() {
   pointsToPixelsX_ = static_cast<float>(drawableWidth_) / static_cast<float>(std::max(1, ww));
   pointsToPixelsY_ = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(1, wh));
   engine::Screen::SetSize(drawableWidth_, drawableHeight_);
+  engine::Screen::SetPixelsPerPoint(pointsToPixelsY_);
   forceDraw_ = true;
 }
 
@@ -368,8 +369,8 @@ void Window::PushScriptEvent(const ScriptEvent& event) {
     }
     return;
   }
-  // Design units (y down) to the window's points, through the same letterbox the player sees.
-  const glm::vec2 canvas = DesignToCanvas(event.position, engine::Screen::designResolution());
+  // Canvas units (y down) to the window's points, through the same fit the player sees.
+  const glm::vec2 canvas = DesignToCanvas(event.position, engine::Screen::canvasSize());
   const glm::vec2 pixels = engine::Screen::CanvasToScreen(canvas);
   const auto x = static_cast<Sint32>(std::lround(pixels.x / pointsToPixelsX_));
   const auto y = static_cast<Sint32>(std::lround((static_cast<float>(drawableHeight_) - pixels.y) / pointsToPixelsY_));

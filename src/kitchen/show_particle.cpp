@@ -91,8 +91,8 @@ engine::GameObject* Particle::Launch(int32_t num, std::shared_ptr<engine::Materi
   // The burst appears where the reward comes from (the middle of the screen when nobody says).
   engine::ParticleSystem* system = effect->par.Get();
   if (system != nullptr) {
-    const glm::vec2 design = engine::Screen::designResolution();
-    const glm::vec3 from = source != nullptr ? source->position() : glm::vec3(design * 0.5f, 0.0f);
+    const glm::vec2 canvas = engine::Screen::canvasSize();
+    const glm::vec3 from = source != nullptr ? source->position() : glm::vec3(canvas * 0.5f, 0.0f);
     glm::vec3 shift = from - emitter;
     shift.z = 0.0f;
     std::vector<engine::Particle> live(static_cast<std::size_t>(system->particleCount()));

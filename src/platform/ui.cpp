@@ -123,7 +123,7 @@ int Canvas::renderOrder() const {
 void Canvas::PlaceRoot() {
   if (!isRootCanvas()) return;
   Transform& t = transform();
-  const glm::vec2 design = Screen::designResolution();
+  const glm::vec2 design = Screen::canvasSize();
   t.isRect(true);
   t.sizeDelta(design);
   const glm::vec3 corner(t.pivot() * design, 0.0f);

@@ -4,8 +4,9 @@
 //
 // Drawing model, shared by the front-end and by hit tests (event_system.h):
 //   - Only objects under a Canvas are interface objects. A root canvas (one with no canvas above
-//     it) is laid out at the design resolution: its rectangle spans (0, 0)-(720, 1280) in world
-//     space, whatever its own fields say.
+//     it) is laid out over the screen: its rectangle spans (0, 0)-Screen::canvasSize() in world
+//     space (720 x 1280 at the design's shape, taller on a taller window), whatever its own
+//     fields say.
 //   - Root canvases, and nested canvases with `overrideSorting`, are drawn in order of their
 //     `sortingOrder` (ties: in scene order). A canvas draws its subtree depth
 //     first: a parent before its children, earlier siblings before later ones, so later ones lie
@@ -99,8 +100,8 @@ class Canvas final : public UIBehaviour {
   // The sorting order it is drawn by: its own when root or overriding, else its parent canvas's.
   int renderOrder() const;
 
-  // Puts a root canvas's rectangle over the design resolution (done before every draw and hit
-  // test; tests that read placements may call it).
+  // Puts a root canvas's rectangle over the screen's canvas size (done before every draw and hit
+  // test, and when the window changes shape; tests that read placements may call it).
   void PlaceRoot();
 
   // Before drawing: places the root canvases and rebuilds the layouts marked dirty.

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/event_system.h"
+#include "platform/ui.h"
 #include "platform/ui_layout.h"
 
 namespace engine {
@@ -34,6 +35,14 @@ EventSystem* UiService::RoutingDispatcher() const {
 }
 
 void UiService::AfterUpdate() {
+  if (const glm::vec2 size = screen.canvasSize(); size != placedCanvasSize) {
+    // The window changed shape: rows and grids under a stretched rectangle have new room.
+    placedCanvasSize = size;
+    std::erase_if(canvases, [](const Ref<Canvas>& r) { return !r; });
+    for (const Ref<Canvas>& canvas : canvases) canvas.Get()->PlaceRoot();
+    std::erase_if(layouts, [](const Ref<LayoutGroup>& r) { return !r; });
+    for (const Ref<LayoutGroup>& layout : layouts) LayoutRebuilder::MarkLayoutForRebuild(layout.Get()->transform());
+  }
   // Layouts first, so that hits land on this frame's placements.
   LayoutRebuilder::RebuildDirty();
   const int64_t frame = Engine::Current().time().frameCount;

@@ -161,7 +161,7 @@ glm::vec3 PositionConvert::WorldPointToScreenPoint(glm::vec3 worldPoint) {
   float k = 1;
   glm::vec3 at(0.0f);
   if (!CameraView(k, at)) return worldPoint;
-  const glm::vec2 centre = engine::Screen::designResolution() / 2.0f;
+  const glm::vec2 centre = engine::Screen::canvasSize() / 2.0f;
   return {centre.x + k * (worldPoint.x - at.x), centre.y + k * (worldPoint.y - at.y), worldPoint.z - at.z};
 }
 
@@ -169,7 +169,7 @@ glm::vec3 PositionConvert::ScreenPointToWorldPoint(glm::vec2 screenPoint, float 
   float k = 1;
   glm::vec3 at(0.0f);
   if (!CameraView(k, at)) return {screenPoint.x, screenPoint.y, planeZ};
-  const glm::vec2 centre = engine::Screen::designResolution() / 2.0f;
+  const glm::vec2 centre = engine::Screen::canvasSize() / 2.0f;
   return {at.x + (screenPoint.x - centre.x) / k, at.y + (screenPoint.y - centre.y) / k, at.z + planeZ};
 }
 

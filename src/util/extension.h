@@ -1,10 +1,10 @@
 // Small shared operations on placements, lists and text, and conversions between world, screen
 // and interface points.
 //
-// Points of the interface are canvas units: every canvas is laid over the screen at the design
-// resolution, so an interface "screen point" is a canvas point (ui.h, screen.h). The main camera
-// shows the world on the same canvas: the canvas centre is the camera's position, and the
-// canvas height spans twice its orthographic size.
+// Points of the interface are canvas units: every canvas is laid over the whole screen
+// (Screen::canvasSize), so an interface "screen point" is a canvas point (ui.h, screen.h). The
+// main camera shows the world on the same canvas: the canvas centre is the camera's position,
+// and the design's height spans twice its orthographic size (a taller screen shows more world).
 #pragma once
 
 #include <functional>

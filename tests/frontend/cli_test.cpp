@@ -155,3 +155,50 @@ TEST_F(CliTest, TheWindowRefusesBrokenDesignData) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of a picture that are entirely one colour (0xAARRGGBB, alpha ignored).
+bool RowIs(const frontend::Picture& picture, int y, uint32_t colour) {
+  for (int x = 0; x < picture.width; ++x)
+    if ((picture.At(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) return false;
+  return true;
+}
+
+}  // namespace
+
+// The shipped game on a 20:9 phone and in a landscape window: the picture fills the phone from its
+// top row to its bottom one; the landscape window keeps black bars at its sides only.
+TEST_F(CliTest, ATallScreenshotHasNoBarsAndAWideOneBarsOnlyAtTheSides) {
+  const std::string player = "--data-dir '" + (data.path() / "player").string() + "'";
+  // A returning player first (agreement given, tutorial done), so the screenshot shows the kitchen.
+  const Outcome played = Execute("", "--headless --seconds 200 --seed 1 --bot " + player, data.path());
+  ASSERT_EQ(played.code, 0) << played.err;
+  ASSERT_NE(played.out.find("\"scene\":\"MainScene\""), std::string::npos) << played.out;
+
+  struct Case {
+    const char* size;
+    int width, height;
+    bool sideBars;
+  };
+  for (const Case& c : {Case{"720x1600", 720, 1600, false}, Case{"1280x720", 1280, 720, true}}) {
+    SCOPED_TRACE(c.size);
+    const auto shot = data.path() / (std::string(c.size) + ".png");
+    const Outcome run =
+        Execute("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                player + " --screenshot '" + shot.string() + "' --seconds 3 --window-size " + c.size, data.path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    frontend::Picture picture;
+    std::string error;
+    ASSERT_TRUE(frontend::ReadPng(shot, picture, error)) << error;
+    ASSERT_EQ(picture.width, c.width);
+    ASSERT_EQ(picture.height, c.height);
+    const int middle = picture.width / 2;
+    for (int y : {0, 1, picture.height - 2, picture.height - 1}) {
+      EXPECT_FALSE(RowIs(picture, y, 0xFF000000)) << "row " << y << " is a black bar";
+      EXPECT_NE(picture.At(middle, y) & 0xFFFFFF, 0u) << "row " << y;
+    }
+    // Landscape: the portrait canvas 405 wide in the middle, black beside it.
+    EXPECT_EQ((picture.At(2, picture.height / 2) & 0xFFFFFF) == 0, c.sideBars);
+  }
+}

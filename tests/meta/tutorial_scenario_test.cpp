@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/publisher_kit.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 #include "support/main_scene.h"
 #include "support/scene_access.h"
@@ -30,7 +31,13 @@ constexpr const char* kPanel = "GuideCanvas/StartGuidePanel";
 
 class TutorialScenario : public ::testing::Test {
  protected:
-  testing_support::MainScene scene{[] { engine::Settings::SetInt("IsNewPlayer", 1); }};
+  // On a window of the design's shape unless asked.
+  explicit TutorialScenario(glm::ivec2 screen = {720, 1280})
+      : scene{[screen] {
+          engine::Screen::SetSize(screen.x, screen.y);
+          engine::Settings::SetInt("IsNewPlayer", 1);
+        }} {}
+  testing_support::MainScene scene;
   testing_support::TestEngine& t = scene.t;
   const engine::LogCapture& log() const { return scene.log; }
 
@@ -166,6 +173,19 @@ TEST_F(TutorialScenario, AFreshStartPlaysTheTutorialWinsAFightAndServesTheFirstD
 
 // The way a new player meets it from the process start: the loading scene and its agreement, the
 // main scene, the whole tutorial; a later start through the loading scene shows neither.
+// A 20:9 phone: the canvas is taller, the tab bar and the kitchen sit lower and the top bar
+// higher than on the design; the spotlight has to find each button where it now is.
+class TutorialOnATallPhone : public TutorialScenario {
+ protected:
+  TutorialOnATallPhone() : TutorialScenario({1080, 2400}) {}
+};
+
+TEST_F(TutorialOnATallPhone, TheSpotlightPointsAtEachButtonWhereItNowIs) {
+  ASSERT_TRUE(scene.Started());
+  ASSERT_EQ(engine::Screen::canvasSize(), glm::vec2(720, 1600));
+  PlayTheWholeTutorialAndServeADish();
+}
+
 TEST_F(TutorialScenario, AFreshStartFromTheLoadingSceneShowsTheAgreementThenTheTutorial) {
   // Nothing of the start-up steps is stored yet: the fixture's own scene only made the record.
   engine::Settings::DeleteKey("privacy");

@@ -208,6 +208,44 @@ TEST_F(RoutingTest, TheFrameRoutesInjectedInputThroughTheScreen) {
   EXPECT_THAT(EventsOf("onClick"), ElementsAre("Front.onClick"));
 }
 
+// A 20:9 phone: the canvas is 720 x 1600 and fills the window, so a bar anchored to the top
+// edge sits under the top rows of pixels and one anchored to the bottom under the bottom rows.
+TEST_F(RoutingTest, OnATallScreenTapsReachWhatIsAnchoredToTheEdges) {
+  Dispatcher();
+  engine::Screen::SetSize(1080, 2400);
+  GameObject* edges = MakeCanvas("Edges", 9);
+  auto anchorTo = [](GameObject* go, float edge) {
+    auto& r = go->transform();
+    r.anchorMin({0, edge});
+    r.anchorMax({1, edge});
+    r.pivot({0.5f, edge});
+    r.anchoredPosition({0, 0});
+    r.sizeDelta({0, 120});
+  };
+  anchorTo(MakeButton("TopBar", edges, 0, 0, 0, 0), 1);
+  anchorTo(MakeButton("TabBar", edges, 0, 0, 0, 0), 0);
+  struct Tap {
+    glm::vec2 pixel;  // y up from the bottom-left
+    const char* clicked;
+  };
+  // 120 canvas units are 180 pixels; the design's 1280 would end at pixel 1920.
+  const Tap taps[] = {{{540, 2390}, "TopBar.onClick"},
+                      {{1070, 2230}, "TopBar.onClick"},
+                      {{540, 10}, "TabBar.onClick"},
+                      {{20, 170}, "TabBar.onClick"},
+                      {{540, 1900}, "Back.onClick"},  // the backdrop is 1280 tall, from the bottom
+                      {{540, 2200}, ""}};
+  for (const Tap& tap : taps) {
+    SCOPED_TRACE(testing::Message() << tap.pixel.x << "," << tap.pixel.y);
+    EventLog().clear();
+    Input::Tap(tap.pixel);
+    t->RunFrame();
+    const std::vector<std::string> expected =
+        *tap.clicked == '\0' ? std::vector<std::string>{} : std::vector<std::string>{tap.clicked};
+    EXPECT_EQ(EventsOf("onClick"), expected);
+  }
+}
+
 // A click handler that closes input, as the game's click guard does.
 class Guard : public engine::Component, public engine::IPointerClickHandler {
  public:

@@ -86,6 +86,7 @@ TEST_F(InputTest, ResetForgetsHeldKeysAndPointer) {
 struct ScreenCase {
   const char* what;
   int width, height;
+  glm::vec2 canvasSize;
   engine::Rect viewport;
   glm::vec2 pixel, canvas;
 };
@@ -93,10 +94,11 @@ void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
 
 class ScreenTest : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(ScreenTest, TheCanvasIsScaledWholeAndCentred) {
+TEST_P(ScreenTest, TheCanvasKeepsTheDesignWidthAndFillsATallerWindow) {
   const ScreenCase& c = GetParam();
   engine::ScreenMetrics s;
   s.SetSize(c.width, c.height);
+  EXPECT_EQ(s.canvasSize(), c.canvasSize);
   EXPECT_TRUE(SameRect(s.canvasViewport(), c.viewport));
   EXPECT_EQ(s.ScreenToCanvas(c.pixel), c.canvas);
   EXPECT_EQ(s.CanvasToScreen(c.canvas), c.pixel);
@@ -104,23 +106,59 @@ TEST_P(ScreenTest, TheCanvasIsScaledWholeAndCentred) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenTest,
-    ::testing::Values(ScreenCase{"design size", 720, 1280, {0, 0, 720, 1280}, {100, 200}, {100, 200}},
-                      ScreenCase{"half size", 360, 640, {0, 0, 360, 640}, {180, 320}, {360, 640}},
-                      ScreenCase{"wide window: bars left and right", 1000, 640, {320, 0, 360, 640}, {320, 0}, {0, 0}},
-                      ScreenCase{
-                          "tall window: bars top and bottom", 720, 1480, {0, 100, 720, 1280}, {0, 50}, {0, -50}}),
+    ::testing::Values(
+        ScreenCase{"design size", 720, 1280, {720, 1280}, {0, 0, 720, 1280}, {100, 200}, {100, 200}},
+        ScreenCase{"half size", 360, 640, {720, 1280}, {0, 0, 360, 640}, {180, 320}, {360, 640}},
+        ScreenCase{"wide window: bars left and right", 1000, 640, {720, 1280}, {320, 0, 360, 640}, {320, 0}, {0, 0}},
+        ScreenCase{"landscape 16:9: bars left and right",
+                   1920,
+                   1080,
+                   {720, 1280},
+                   {656.25f, 0, 607.5f, 1080},
+                   {656.25f, 0},
+                   {0, 0}},
+        ScreenCase{
+            "taller window: no bars, a taller canvas", 720, 1480, {720, 1480}, {0, 0, 720, 1480}, {0, 50}, {0, 50}},
+        ScreenCase{"a 20:9 phone", 1080, 2400, {720, 1600}, {0, 0, 1080, 2400}, {540, 2400}, {360, 1600}},
+        ScreenCase{"a 19.5:9 phone", 1170, 2535, {720, 1560}, {0, 0, 1170, 2535}, {0, 1267.5f}, {0, 780}}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
 TEST(ScreenSafeAreaTest, TheSafeAreaInCanvasUnitsStaysOnTheCanvas) {
   engine::ScreenMetrics s;
-  s.SetSize(720, 1480);
-  EXPECT_TRUE(SameRect(s.safeArea(), engine::Rect{0, 0, 720, 1480}));
-  s.SetSafeArea({0, 40, 720, 1340});  // a notch at the top, a bar at the bottom
-  EXPECT_TRUE(SameRect(s.safeAreaInCanvas(), engine::Rect{0, 0, 720, 1280}));
+  s.SetSize(1000, 1280);  // wider than the design: the canvas spans 140..860
+  EXPECT_TRUE(SameRect(s.safeArea(), engine::Rect{0, 0, 1000, 1280}));
+  s.SetSafeArea({100, 40, 800, 1180});  // a notch at the top, a bar at the bottom, both sides inside a bar
+  EXPECT_TRUE(SameRect(s.safeAreaInCanvas(), engine::Rect{0, 40, 720, 1180}));
+  s.SetSize(720, 1480);  // taller: the canvas is the whole window
   s.SetSafeArea({0, 140, 720, 1240});
-  EXPECT_TRUE(SameRect(s.safeAreaInCanvas(), engine::Rect{0, 40, 720, 1240}));
+  EXPECT_TRUE(SameRect(s.safeAreaInCanvas(), engine::Rect{0, 140, 720, 1240}));
   s.SetSize(0, -5);
   EXPECT_EQ(s.width(), 1);
+}
+
+// The web page hands over env(safe-area-inset-*) in CSS pixels; the canvas behind has more
+// pixels per CSS pixel on a dense screen, and the insets have to survive the window turning.
+TEST(ScreenSafeAreaTest, InsetsInPointsFollowThePixelDensityAndTheWindowSize) {
+  engine::ScreenMetrics s;
+  s.SetSize(1080, 2400);
+  s.pixelsPerPoint(2.5f);
+  s.SetSafeAreaInsets(/*top=*/40, /*bottom=*/16, /*left=*/0, /*right=*/8);
+  EXPECT_TRUE(SameRect(s.safeArea(), engine::Rect{0, 40, 1060, 2260}));
+  // 100 pixels at the top are 100 / 1.5 canvas units on a canvas 1600 tall.
+  const engine::Rect canvas = s.safeAreaInCanvas();
+  EXPECT_FLOAT_EQ(canvas.y + canvas.height, 1600 - 100 / 1.5f);
+  s.SetSize(1280, 2800);
+  EXPECT_TRUE(SameRect(s.safeArea(), engine::Rect{0, 40, 1260, 2660}));
+  // Negative insets count as none, insets larger than the window leave a pixel.
+  s.SetSafeAreaInsets(-5, 0, 0, 0);
+  EXPECT_TRUE(SameRect(s.safeArea(), engine::Rect{0, 0, 1280, 2800}));
+  s.SetSafeAreaInsets(5000, 5000, 0, 0);
+  EXPECT_GE(s.safeArea().height, 1.0f);
+  EXPECT_GE(s.safeArea().y, 0.0f);
+  EXPECT_LE(s.safeArea().y + s.safeArea().height, 2800.0f);
+  // A rectangle set later replaces the insets.
+  s.SetSafeArea({10, 10, 100, 100});
+  EXPECT_TRUE(SameRect(s.safeArea(), engine::Rect{10, 10, 100, 100}));
 }
 
 }  // namespace

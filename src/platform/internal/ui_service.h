@@ -25,6 +25,8 @@ struct UiService {
   std::vector<Ref<Canvas>> canvases;
   std::vector<Ref<LayoutGroup>> layouts;
   std::vector<Ref<EventSystem>> dispatchers;
+  // The canvas size the root canvases and layouts were last placed at.
+  glm::vec2 placedCanvasSize{0.0f};
 
   // The current engine's (a process-wide one when no engine exists).
   static UiService& Current();
@@ -40,7 +42,8 @@ struct UiService {
     if (!present) list.emplace_back(item);
   }
 
-  // Each frame, after Update: layouts, then the frame's pointer events.
+  // Each frame, after Update: a changed window shape re-placed, layouts, then the frame's pointer
+  // events.
   void AfterUpdate();
   EventSystem* RoutingDispatcher() const;
 };
