@@ -162,7 +162,10 @@ TEST_F(WindowTest, ScriptTimesAreGameTimeSoAStalledFrameDelaysTheTap) {
 
 // Windows of other shapes: the canvas keeps its proportions, centred between bars, and taps land
 // where the player sees the button.
-TEST_F(WindowTest, LetterboxedWindowsKeepTheCanvasWholeAndTapsOnTarget) {
+// A window wider than the design keeps the canvas whole with bars at the sides; a taller one
+// has no bars: the canvas keeps the design's width and grows in height, its background reaching
+// the top and bottom rows, what is anchored to the bottom staying there, and taps still land.
+TEST_F(WindowTest, WiderWindowsHaveSideBarsAndTallerOnesATallerCanvasAndTapsOnTarget) {
   struct Case {
     int width, height;
     bool barsOnSides;
@@ -178,8 +181,13 @@ TEST_F(WindowTest, LetterboxedWindowsKeepTheCanvasWholeAndTapsOnTarget) {
     options.seconds = 0.4;
     options.sound = false;
     options.screenshot = out.path() / "boxed.png";
+    const float scale = std::min(c.width / 720.0f, c.height / 1280.0f);
+    const float canvasHeight = std::max(1280.0f, c.height / scale);
+    // The button's middle is 260 above the bottom; scripts read y down from the canvas's top.
     std::string error;
-    ASSERT_TRUE(frontend::ParseScript("at 0.1 click 360 1020", options.script, error)) << error;
+    ASSERT_TRUE(frontend::ParseScript("at 0.1 click 360 " + std::to_string(static_cast<int>(canvasHeight - 260)),
+                                      options.script, error))
+        << error;
     options.pace = false;
     options.onOpen = [](std::string& problem) {
       problem = "the test scene did not load";
@@ -191,13 +199,16 @@ TEST_F(WindowTest, LetterboxedWindowsKeepTheCanvasWholeAndTapsOnTarget) {
     ASSERT_EQ(shot.width, c.width);
     ASSERT_EQ(shot.height, c.height);
 
-    const float scale = std::min(c.width / 720.0f, c.height / 1280.0f);
-    const float left = (c.width - 720 * scale) / 2, top = (c.height - 1280 * scale) / 2;
+    const float left = (c.width - 720 * scale) / 2, top = (c.height - canvasHeight * scale) / 2;
     auto at = [&](float x, float y) {  // canvas units to screenshot pixels
-      return shot.At(static_cast<int>(left + x * scale), static_cast<int>(top + (1280 - y) * scale));
+      return shot.At(static_cast<int>(left + x * scale), static_cast<int>(top + (canvasHeight - y) * scale));
     };
-    const uint32_t bar = c.barsOnSides ? shot.At(5, c.height / 2) : shot.At(c.width / 2, 3);
-    EXPECT_LT(Red(bar) + Green(bar) + Blue(bar), 30) << "no dark bar outside the canvas";
+    if (c.barsOnSides) {
+      const uint32_t bar = shot.At(5, c.height / 2);
+      EXPECT_LT(Red(bar) + Green(bar) + Blue(bar), 30) << "no dark bar outside the canvas";
+    } else {
+      for (int y : {0, c.height - 1}) EXPECT_GT(Green(shot.At(c.width / 2, y)), 230) << "a bar at row " << y;
+    }
     EXPECT_GT(Green(at(40, 640)), 230) << "the white background does not reach the canvas edge";
     EXPECT_GT(Red(at(160, 1100)), 190) << "the red square is not where it belongs";
     auto* counter = engine::GameObject::FindObjectOfType<frontend_test::ClickCounter>();
