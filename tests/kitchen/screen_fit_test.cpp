@@ -91,6 +91,7 @@ TEST_P(ScreenFit, TheBarsKeepToTheEdgesAndTheBackdropsCover) {
   // same height above the bottom edge on every shape (the design's numbers).
   EXPECT_FLOAT_EQ(WorldBoxOf("PanelCanvas/MainClickPanel/MianClickButton").bottom, 132);
   EXPECT_FLOAT_EQ(WorldBoxOf("PanelCanvas/MainClickPanel/Pots/LeftPot").bottom, 682);
+  EXPECT_FLOAT_EQ(WorldBoxOf("PanelCanvas/MainUI/Mid/Right").bottom, 700);  // the online coin over the hood
   // ... and clear of both bars.
   EXPECT_GT(WorldBoxOf("PanelCanvas/MainClickPanel/MianClickButton").bottom, tabBar.top - 10);
   EXPECT_LT(WorldBoxOf("PanelCanvas/MainClickPanel/GuestParent/LeftGuset/EnumCard").top, topBar.bottom);

@@ -58,6 +58,7 @@ std::vector<Expected> GameSprites(const CfgManager& cfg) {
   for (const auto& entry : fs::directory_iterator(ShippedAssets() / "Image" / "Skill"))
     if (entry.path().extension() == ".svg") all.push_back({"Image/Skill/" + entry.path().stem().string(), 128, 128});
   all.push_back({"UI/KitchenBackground", 720, 1280});
+  all.push_back({"UI/KitchenWallTop", 720, 480});  // the wall above the picture on a taller screen
   all.push_back({"UI/FightBackground", 720, 1280});
   all.push_back({"UI/TitleBackground", 720, 1280});
   return all;
