@@ -210,8 +210,19 @@ void MainClickPanel::SetTapButton(bool shown) {
   paused_ = false;
   if (!mainClickBtn) return;
   if (engine::Button* b = mainClickBtn->button()) b->interactable(true);
+  ShadeKnife(false);
   mainClickBtn->Interactable(shown);
   mainClickBtn->gameObject().SetActive(shown);
+}
+
+void MainClickPanel::ShadeKnife(bool waiting) {
+  if (!mainClickBtn) return;
+  // The button's pictures darkened: the knife is there, but it waits.
+  const float shade = waiting ? 0.55f : 1.0f;
+  for (engine::Image* image : mainClickBtn->GetComponentsInChildren<engine::Image>(true)) {
+    const engine::Color c = image->color();
+    image->color({shade, shade, shade, c.a});
+  }
 }
 
 void MainClickPanel::StartCooking() {
@@ -257,7 +268,8 @@ void MainClickPanel::PusumCooking() {
   paused_ = true;
   if (mainClickBtn) {
     mainClickBtn->Interactable(false);
-    if (engine::Button* b = mainClickBtn->button()) b->interactable(false);  // the greyed look
+    if (engine::Button* b = mainClickBtn->button()) b->interactable(false);
+    ShadeKnife(true);
   }
   StopAllSequences();
 }

@@ -128,4 +128,5 @@ class MainClickPanel : public BasePanel {
   bool paused_ = false;  // a face plays: the knife shows, greyed, and cuts nothing
   void CutOnce(bool byHand);
   void SetTapButton(bool shown);
+  void ShadeKnife(bool waiting);
 };

@@ -89,6 +89,9 @@ TEST_F(CookTest, AFacePausesTheKitchenUntilItEnds) {
   // The knife stays in its place, greyed, while the face plays.
   EXPECT_TRUE(Shown(kitchen->mainClickBtn));
   EXPECT_FALSE(kitchen->mainClickBtn->Interactable());
+  auto* knife = kitchen->mainClickBtn->GetComponent<engine::Image>();
+  ASSERT_NE(knife, nullptr);
+  EXPECT_LT(knife->color().r, 0.8f);
   EXPECT_TRUE(kitchen->CookingIE);
   cfg->goodCutRate = -1;
   Watch(1.1);
@@ -96,6 +99,7 @@ TEST_F(CookTest, AFacePausesTheKitchenUntilItEnds) {
   Watch(0.2);  // the face is over: idle, and cutting goes on
   EXPECT_TRUE(Shown(kitchen->mainClickBtn));
   EXPECT_TRUE(kitchen->mainClickBtn->Interactable());
+  EXPECT_EQ(knife->color().r, 1.0f);
   EXPECT_TRUE(kitchen->IsCookIng());
   EXPECT_EQ(kitchen->progressParent->Value, before - 10);
 }
