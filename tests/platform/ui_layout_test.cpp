@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefab.h"
+#include "platform/screen.h"
 #include "platform/ui_layout.h"
 #include "ui_fixture.h"
 
@@ -67,6 +68,29 @@ TEST_F(LayoutTest, ARowPlacesItsActiveChildrenWithPaddingSpacingAndAlignment) {
   row->reverseArrangement(true);
   LayoutRebuilder::ForceRebuildLayoutImmediate(holder->transform());
   EXPECT_EQ(InParent(cells[3]).x, 110);
+}
+
+// A phone turned or a window resized to 20:9: the root canvas grows to the new shape on the next
+// frame, and a column under a stretched rectangle is laid out again from the new top, before
+// anything is drawn.
+TEST_F(LayoutTest, AWindowThatChangesShapeReplacesTheCanvasAndItsLayouts) {
+  GameObject* holder = MakeBox("Holder", canvas, 0, 0, 0, 0);
+  holder->transform().anchorMin({0, 0});
+  holder->transform().anchorMax({1, 1});
+  auto cells = Cells(holder, 2);
+  auto* column = holder->AddComponent<VerticalLayoutGroup>();
+  column->childForceExpandHeight(false);
+  column->childForceExpandWidth(false);
+  t->RunFrame();
+  EXPECT_EQ(Corners(cells), (std::vector<glm::vec2>{{0, 1240}, {0, 1200}}));
+
+  engine::Screen::SetSize(1080, 2400);
+  t->RunFrame();
+  EXPECT_EQ(canvas->transform().sizeDelta(), glm::vec2(720, 1600));
+  EXPECT_EQ(Corners(cells), (std::vector<glm::vec2>{{0, 1560}, {0, 1520}}));
+  engine::Screen::SetSize(720, 1280);
+  t->RunFrame();
+  EXPECT_EQ(Corners(cells), (std::vector<glm::vec2>{{0, 1240}, {0, 1200}}));
 }
 
 TEST_F(LayoutTest, AColumnStacksFromTheTop) {
