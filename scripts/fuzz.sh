@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (preset "fuzz": Clang, libFuzzer, ASan and UBSan) and runs each for
-# SECONDS (default 60) on its corpus: build/fuzz/corpus/<target>, seeded from the shipped files
-# (fuzz/seeds.py) and from fuzz/regressions/<target>, the inputs of crashes found before.
-# A crash leaves its input in build/fuzz/artifacts/<target>/; the script then fails.
+# Builds the fuzz targets (they come with the sanitizer build, preset "asan": Clang, libFuzzer's hooks,
+# ASan and UBSan) and runs each for SECONDS (default 60) on its corpus: build/asan/fuzz-run/corpus/<target>,
+# seeded from the shipped files (fuzz/seeds.py) and from fuzz/regressions/<target>, the inputs of crashes
+# found before. A crash leaves its input in build/asan/fuzz-run/artifacts/<target>/; the script then fails.
 #   FUZZ_TARGETS="timestamps stored_values" picks targets; FUZZ_JOBS=N runs N targets at once;
 #   FUZZ_KEEP_GOING=1 goes on after a crash (libFuzzer's fork mode), to collect every finding of a long run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 bash scripts/deps.sh
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+if [ ! -f build/asan/build.ninja ]; then
+  cmake --preset asan >/dev/null
+fi
+cmake --build --preset asan --target jiachu_fuzz_targets
 
 targets=(${FUZZ_TARGETS:-design_tables prefab_tree skeleton_data animator_controller stored_values timestamps record_import})
-out=build/fuzz
+bin=build/asan/fuzz
+out=build/asan/fuzz-run
 rm -rf "$out/seeds"
 python3 fuzz/seeds.py assets "$out/seeds"
 
@@ -28,7 +31,7 @@ run_one() {
   [ -d "fuzz/regressions/$t" ] && dirs+=("fuzz/regressions/$t")
   # Halting on the first UBSan report turns it into a crash with an input, as ASan's are.
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ASAN_OPTIONS="detect_leaks=1" \
-    "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict=fuzz/json.dict -artifact_prefix="$artifacts" "${flags[@]}" "${dirs[@]}" \
     >"$log" 2>&1 || true
 }

@@ -6,10 +6,12 @@
 
 #include <SDL.h>
 
+#include "platform/sanitizer.h"
+
 namespace frontend {
 
 inline void QuitSdl(Uint32 subsystems) {
-#if defined(__SANITIZE_ADDRESS__)
+#if JIACHU_UNDER_ASAN
   (void)subsystems;
 #else
   SDL_QuitSubSystem(subsystems);

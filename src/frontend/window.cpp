@@ -18,6 +18,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/sanitizer.h"
 #include "platform/screen.h"
 
 namespace frontend {
@@ -514,7 +515,7 @@ WindowResult Window::Run() {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if JIACHU_UNDER_ASAN
 // Leak checks in sanitizer builds: fontconfig and D-Bus (which SDL starts) keep a few blocks for
 // the life of the process, whatever we free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }

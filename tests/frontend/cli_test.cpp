@@ -12,6 +12,7 @@
 
 #include "frontend/png.h"
 #include "frontend_fixture.h"
+#include "platform/sanitizer.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -38,7 +39,7 @@ Outcome Execute(const std::string& environment, const std::string& arguments, co
   std::string command =
       environment + " '" + Jiachu().string() + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
   Outcome run;
-#if defined(__SANITIZE_ADDRESS__)
+#if JIACHU_UNDER_ASAN
   command = "SDL_RENDER_DRIVER=software " + command;  // as in frontend_fixture.cpp
 #endif
   const int status = std::system(command.c_str());

@@ -13,6 +13,7 @@
 
 #include "platform/input.h"
 #include "platform/parse_int.h"
+#include "platform/sanitizer.h"
 #include "platform/ui_controls.h"
 
 namespace frontend_test {
@@ -68,7 +69,7 @@ XServer::XServer() {
   unsetenv("WAYLAND_DISPLAY");
   // No sound card in test machines: SDL's silent device keeps the mixer honest and quiet.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-#if defined(__SANITIZE_ADDRESS__)
+#if JIACHU_UNDER_ASAN
   // Mesa's GL drivers leave blocks behind when SDL unloads them, where the leak checker can no
   // longer name them; sanitizer runs draw with SDL's software renderer instead.
   setenv("SDL_RENDER_DRIVER", "software", 1);
