@@ -117,6 +117,7 @@ void Bot::BeforeFrame() {
   if (Result()) return;
   if (ClosePopup()) return;
   if (Fight()) return;
+  if (Daily()) return;
   if (Upgrade()) return;
   if (IdleGold()) return;
   // Out of ingredients: off to the challenges to win some.
@@ -172,6 +173,9 @@ bool Bot::ClosePopup() {
     nextActionFrame_ = frame_ + kFramesToLook;
     return true;
   }
+  // The daily pop-ups: claim what there is, then close.
+  if (top.name().starts_with("SignInPanel") && TapNamed(top, "SignIn")) return true;
+  if (top.name().starts_with("DayTaskPanel") && (TapNamed(top, "Claim") || TapNamed(top, "Chest"))) return true;
   if (top.name().starts_with("PlayerPowerUpPanel") && upgradesLeftInPanel_ > 0) {
     static constexpr std::string_view kUpgrades[] = {"A", "B", "C"};
     const std::string_view which = kUpgrades[std::uniform_int_distribution<int>(0, 2)(random_)];
@@ -200,6 +204,19 @@ bool Bot::IdleGold() {
   TapObject(*coin);
   nextActionFrame_ = frame_ + kFramesToLook;
   return true;
+}
+
+// An entry on the main screen with a red badge has something to claim: open it.
+bool Bot::Daily() {
+  for (const char* entry : {"SignIn_Button", "DayTask_Button"}) {
+    engine::GameObject* button = FindTappable(entry);
+    const engine::GameObject* badge = button != nullptr ? button->FindChild("RedPoint") : nullptr;
+    if (badge == nullptr || !badge->activeInHierarchy()) continue;
+    TapObject(*button);
+    nextActionFrame_ = frame_ + kFramesToLook;
+    return true;
+  }
+  return false;
 }
 
 // Now and then the upgrade pop-up: open it, press one or two upgrades, close it.

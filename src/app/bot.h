@@ -78,6 +78,7 @@ class Bot {
   bool ClosePopup();
   bool Upgrade();
   bool IdleGold();
+  bool Daily();
   bool Fight();
 };
 

@@ -12,6 +12,7 @@
 #include "core/game_services.h"
 #include "core/house_kit.h"
 #include "core/startup.h"
+#include "core/task_data.h"
 #include "kitchen/enum_panel.h"
 #include "kitchen/kitchen_stats.h"
 #include "kitchen/main_click_panel.h"
@@ -235,7 +236,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         const auto dishes = PlayerData::DecodeDishSet(record.playerFoodEnumBag.Data().value_or(""));
         summary["dishes_unlocked"] = dishes ? dishes->size() : 0;
         summary["bag"] = record.playerFoodBag.Data().value_or("");
+        summary["login_day"] = record.signDay.Data();
       }
+      summary["tasks_claimed"] = DailyStats::Current().tasksClaimed;
       const KitchenStats& kitchen = KitchenStats::Current();
       summary["taps"] = kitchen.taps;
       summary["pieces_cut"] = kitchen.piecesCut;

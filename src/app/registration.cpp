@@ -40,6 +40,7 @@
 #include "kitchen/pot_parent.h"
 #include "kitchen/show_particle.h"
 #include "kitchen/wiat_family_panel.h"
+#include "meta/daily_panels.h"
 #include "meta/event_penetrate.h"
 #include "meta/guide.h"
 #include "platform/animator.h"
@@ -168,6 +169,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<Monster>("Monster");
   registry.Register<MonsterController>("MonsterController");
   registry.Register<RoleAnim>("RoleAnim");
+  registry.Register<SignInPanel>("SignInPanel");
+  registry.Register<DayTaskPanel>("DayTaskPanel");
+  registry.Register<DailyEntries>("DailyEntries");
   registry.Register<GuideCanvas>("GuideCanvas");
   registry.Register<GuidePanel>("GuidePanel");
   registry.Register<GuideMask>("GuideMask");

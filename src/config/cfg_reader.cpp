@@ -1,5 +1,7 @@
 #include "config/cfg_reader.h"
 
+#include <algorithm>
+
 #include "config/data_checks.h"
 #include "config/design_json.h"
 #include "platform/log.h"
@@ -110,6 +112,13 @@ bool CfgReader::LoadTaskCfg() {
     ParseAward(item.award, &malformed);
     for (const std::string& part : malformed)
       found.push_back({TaskCfgPath, "", row, "award part \"" + part + "\" is not a name, \":\" and a whole number"});
+    const auto& targets = TaskTargets();
+    if (std::find(targets.begin(), targets.end(), item.task_target) == targets.end())
+      found.push_back(
+          {TaskCfgPath, "", row, "task_target \"" + item.task_target + "\" is not a target the game counts"});
+    if (item.target_amount <= 0)
+      found.push_back(
+          {TaskCfgPath, "", row, "target_amount " + std::to_string(item.target_amount) + " is not above 0"});
     if (!item.open_chain.empty() && !engine::ParseInt<int32_t>(item.open_chain))
       found.push_back({TaskCfgPath, "", row, "open_chain \"" + item.open_chain + "\" is not a chain id"});
     if (m_cfg.Find(item.task_chain_id) == nullptr) m_cfg.Add(item.task_chain_id, {});
@@ -129,8 +138,19 @@ bool CfgReader::LoadTaskCfg() {
       found.push_back({TaskCfgPath, "", 0,
                        "daily task " + std::to_string(chain) + "/" + std::to_string(chain * 100 + 1) + " is missing"});
   }
+  // The daily chest pays the award of its own row.
+  const OrderedMap<int32_t, TaskCfgItem>* chest = m_cfg.Find(10);
+  if (chest == nullptr || !chest->Contains(1001))
+    found.push_back({TaskCfgPath, "", 0, "the daily chest's row 10/1001 is missing"});
   for (DataProblem& p : found) Report(std::move(p));
   return found.empty();
+}
+
+const std::vector<std::string>& CfgReader::TaskTargets() {
+  static const std::vector<std::string> targets{TargetCutFood,    TargetServeDish, TargetWinAny,     TargetUpgradeAny,
+                                                TargetEarnGold,   TargetWinKnife,  TargetUnlockDish, TargetPlayerLevel,
+                                                TargetUpgradeHit, TargetDayChest};
+  return targets;
 }
 
 const PlayerLevelExpItem* CfgReader::GetPlayerLevelExp(int32_t level) const { return m_playerLevelExpCfg.Find(level); }

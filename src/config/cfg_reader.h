@@ -71,6 +71,21 @@ class CfgReader {
   static constexpr const char* AwardDayTaskCfgPath = "Cfg/awardDay_Cfg";
   static constexpr const char* TaskCfgPath = "Cfg/Task/task_cfg";
 
+  // What a task's `task_target` names. Counted from the moment the task is handed out:
+  static constexpr const char* TargetCutFood = "cut_food";        // ingredient pieces cut
+  static constexpr const char* TargetServeDish = "serve_dish";    // dishes eaten and paid
+  static constexpr const char* TargetWinAny = "win_any";          // challenges won, either ladder, replays too
+  static constexpr const char* TargetUpgradeAny = "upgrade_any";  // tap upgrades bought, any of the four
+  static constexpr const char* TargetEarnGold = "earn_gold";      // gold paid by dishes and won challenges
+  // Read from the player's record, so what was reached before the task counts:
+  static constexpr const char* TargetWinKnife = "win_knife";        // highest ingredient level won
+  static constexpr const char* TargetUnlockDish = "unlock_dish";    // dishes unlocked, the first included
+  static constexpr const char* TargetPlayerLevel = "player_level";  // the cook's level
+  static constexpr const char* TargetUpgradeHit = "upgrade_hit";    // the tap power level
+  // The daily chest's row: the three daily tasks claimed.
+  static constexpr const char* TargetDayChest = "day_chest";
+  static const std::vector<std::string>& TaskTargets();
+
   OrderedMap<int32_t, OrderedMap<int32_t, TaskCfgItem>> m_cfg;  // chain -> sub id -> task
   OrderedMap<int32_t, AwardDayItem> m_awardDayCfg;              // day -> award
   OrderedMap<int32_t, PlayerLevelExpItem> m_playerLevelExpCfg;  // level -> experience

@@ -96,6 +96,14 @@ void GameManager::Start() {
   // Stored values the design cannot back (a level past the table, a dish it no longer has) are
   // put right before any screen reads them.
   playerManager->CheckStoredValues(RecordLimits::FromDesign(*cfg));
+  playerManager->showAward = [](int32_t kind, int32_t num, int32_t kind2, int32_t num2) {
+    if (kind2 < 0) {
+      Panel::ShowAward(static_cast<Panel::AwardType>(kind), num);
+    } else {
+      Panel::ShowAward(static_cast<Panel::AwardType>(kind), num, static_cast<Panel::AwardType>(kind2), num2);
+    }
+  };
+  playerManager->LoadDayTasks();
   imgManager = ImgManager::Shared();
   // Every packed file is read now rather than when a player first opens what needs it; with what
   // the scene's build met, a problem keeps the game from starting, as broken design data does.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +15,14 @@
 #include "core/player_data.h"
 #include "core/record_limits.h"
 #include "core/save_data.h"
+#include "core/task_data.h"
 #include "platform/action.h"
 #include "platform/object.h"
 
 class CfgManager;
 class HealthRecover;
 class OfflineGold;
+struct Award;
 
 class PlayerManager {
  public:
@@ -265,6 +268,46 @@ class PlayerManager {
   // Offline and online gold claimed since this player manager was made.
   int64_t offlineGoldClaimed = 0;
   int64_t onlineGoldClaimed = 0;
+  // ---- daily tasks, the daily chest and the daily sign-in ----
+  AwardDayLogic awardDayLogic;
+  // The task book, made by LoadDayTasks at start-up (absent before).
+  std::unique_ptr<::TaskData> dayTasks;
+  // Raised after every change to the book, the chest or the sign-in, for the panels and badges.
+  engine::Action<> DailyChange;
+  // How an award is shown: the panel layer fills it in at start-up (kinds as Panel::AwardType:
+  // 0 gold, 1 stamina; a second kind of -1 shows one award). Nothing is shown without it.
+  std::function<void(int32_t kind, int32_t num, int32_t kind2, int32_t num2)> showAward;
+  // The date of the last sign-in (the day itself is PlayerSignDay).
+  SaveDataStr signDate{"PlayerSignDate", std::string()};
+
+  std::string TaskData() { return PlayerData().taskData.Data().value_or("[]"); }
+  void TaskData(std::string text) { PlayerData().taskData.Data(std::move(text)); }
+  void DeleteTaskData() { PlayerData().taskData.DeleteData(); }
+  int32_t DayChestOpen() { return PlayerData().dayChestOpen.Data(); }
+  void DayChestOpen(int32_t value) { PlayerData().dayChestOpen.Data(value); }
+  void TryGetAward(int32_t day, int32_t& gold, int32_t& hp);
+  // Shows the fixed daily award of `day` (which pays nothing by itself; crediting is the caller's).
+  void GetAwardDay(int32_t day);
+  // "Hp" and "Gold" give `amount` back; "Multip" also stores it; anything else is -1.
+  int32_t GetRotaryAward(const std::string& v, int32_t amount);
+
+  // Start-up, after the design tables: the award and task tables, the book and its daily refresh.
+  void LoadDayTasks();
+  // Play that a task may count (a CfgReader target name), e.g. TaskCount("cut_food", 1).
+  void TaskCount(const std::string& target, int64_t amount);
+  // Claims a finished task: pays its award, shows it, opens what follows. False when there is
+  // nothing to claim.
+  bool ClaimTask(int32_t chainId, int32_t subId);
+  int TaskClaimableCount();
+  // The chest: once a day, after the three daily tasks are claimed.
+  bool CanOpenDayChest();
+  bool OpenDayChest();
+  // The sign-in: the login day shown as today (the next one while it can be claimed, else the one
+  // claimed today), whether it can be claimed, and the claim, which pays the login table's gold
+  // and stamina. A clock set back before the last sign-in claims nothing.
+  int32_t SignInDay();
+  bool CanSignIn();
+  bool SignIn();
 
   // ---- export and import ----
   // Writes "PlayerData.json" in the data folder; false (with an error line) when it cannot.
@@ -291,5 +334,8 @@ class PlayerManager {
 
  private:
   void LevelUp(SaveData& level);
+  // Gold and stamina of an award text, paid and shown; awards are not counted as gold earned.
+  void PayAward(const ::Award& award);
+  bool paying_ = false;
   CfgManager* Cfg();
 };

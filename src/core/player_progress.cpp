@@ -21,6 +21,8 @@ CfgManager* PlayerManager::Cfg() {
 
 void PlayerManager::PlayerGoldAdd(int32_t addGold) {
   PlayerData().playerGold.Data(SaturatingAdd(addGold, PlayerGold()));
+  // Gold from play counts for the tasks; the tasks' own awards do not pay into them.
+  if (addGold > 0 && !paying_) TaskCount(CfgReader::TargetEarnGold, addGold);
 }
 
 void PlayerManager::PlayerExp(int32_t value) {
@@ -70,5 +72,6 @@ bool PlayerManager::TryUsePalyerHp(int32_t cost, const engine::Callback<>& True,
 
 void PlayerManager::LevelUp(SaveData& level) {
   level.Data(SaturatingAdd(level.Data(), 1));
+  TaskCount(CfgReader::TargetUpgradeAny, 1);
   if (!PlayerPowerChange.Empty()) PlayerPowerChange.Raise();
 }

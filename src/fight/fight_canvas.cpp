@@ -542,6 +542,7 @@ void FightCanvas::Victory() {
   CfgManager* cfg = Cfg();
   PlayerManager* player = Player();
   if (!changeItemData || cfg == nullptr || player == nullptr) return;
+  player->TaskCount(CfgReader::TargetWinAny, 1);
   const int32_t level = changeItemData->Level;
   switch (changeItemData->changeType) {
     case ChangeType::FoodEnum: {

@@ -201,6 +201,7 @@ void EnumPanel::NextFood(int32_t) {
   head.NeedNum -= 1;
   held_ = 0;  // the piece on the board is the one just cut
   ++KitchenStats::Current().piecesCut;
+  if (PlayerManager* player = Player()) player->TaskCount(CfgReader::TargetCutFood, 1);
   engine::Log::Warning("当前食材" + head.foodData.FoodName + "进度" + std::to_string(head.NeedNum));
   if (potParent) potParent->AddFood();
 
@@ -279,6 +280,7 @@ engine::Sequence EnumPanel::GoodFoodFace(float wait) {
 void EnumPanel::PayServed(int32_t gold) {
   PayGold(gold);
   ++KitchenStats::Current().dishesServed;
+  if (PlayerManager* player = Player()) player->TaskCount(CfgReader::TargetServeDish, 1);
 }
 
 void EnumPanel::Serve(int32_t gold, EatType eat) {
@@ -292,6 +294,7 @@ void EnumPanel::Serve(int32_t gold, EatType eat) {
       } else if (PlayerManager* player = Player()) {
         player->PlayerGoldAdd(gold);
         ++KitchenStats::Current().dishesServed;
+        player->TaskCount(CfgReader::TargetServeDish, 1);
       }
     });
   }

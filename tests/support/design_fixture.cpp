@@ -141,6 +141,14 @@ Design::Design() {
            {"task_target", "win_any"},
            {"target_amount", 2},
            {"award", "hp:2"},
+           {"open_chain", ""}},
+          {{"task_chain_id", 10},
+           {"task_sub_id", 1001},
+           {"icon", ""},
+           {"desc", "宝箱"},
+           {"task_target", "day_chest"},
+           {"target_amount", 3},
+           {"award", "gold:70&hp:1"},
            {"open_chain", ""}}};
 }
 
