@@ -1,6 +1,6 @@
 // The first frame's daily work for a returning player: the offline gold counted against its stamp
-// and the online ticks started (goal: 200 µs with the settings stored on disk). The daily task
-// refresh belongs beside it.
+// and the online ticks started, and the task book read with its daily refresh (goal for each:
+// 200 µs with the settings stored on disk).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "core/offline_gold.h"
+#include "core/player_manager.h"
+#include "core/task_data.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 
@@ -44,5 +46,39 @@ void BM_FirstFrameOfflineGold(benchmark::State& state) {
   std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_FirstFrameOfflineGold)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A full book (the main line well on, the daily three half done) read on the first start of a new
+// day: every entry passes through the book and the daily three start again.
+void BM_DayTaskRefreshFullBook(benchmark::State& state) {
+  const auto data = DailyBenchFolder();
+  {
+    engine::EngineOptions options;
+    options.dataDir = data;
+    options.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / 60);
+    engine::Engine game(std::move(options));
+    if (!game.settingsProblem().empty()) state.SkipWithError(game.settingsProblem().c_str());
+    std::string book = "[";
+    for (const int32_t chain : {1, 2, 3, 7, 8, 9})
+      for (int32_t sub = 1; sub <= (chain < 7 ? 3 : 1); ++sub)
+        book += (book.size() > 1 ? "," : "") + std::string("{\"task_chain_id\":") + std::to_string(chain) +
+                ",\"task_sub_id\":" + std::to_string(chain * 100 + sub) +
+                ",\"progress\":7,\"award_is_get\":" + (sub < 3 ? "1" : "0") + "}";
+    book += "]";
+    PlayerManager player;
+    for (auto _ : state) {
+      player.TaskData(book);
+      engine::Settings::SetString(TaskData::DayTaskTimeKey,
+                                  engine::LocalClock::Format(engine::LocalClock::Now() - std::chrono::hours(24)));
+      player.dayTasks = std::make_unique<TaskData>(&player);
+      const auto start = std::chrono::steady_clock::now();
+      player.dayTasks->GetTaskDataFromDB();
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (player.dayTasks->taskDatas().size() != 12) state.SkipWithError("the book lost entries");
+      game.RunFrame();
+    }
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_DayTaskRefreshFullBook)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -60,7 +60,12 @@ std::optional<std::vector<TaskDataItem>> DecodeTasks(const std::string& text) {
 
 }  // namespace
 
+TaskData::HeldSaves::~HeldSaves() {
+  if (--book_.held_ == 0 && book_.unsaved_) book_.SaveDataToDB();
+}
+
 bool TaskData::GetTaskDataFromDB(const engine::Callback<>& cb) {
+  const HeldSaves hold(*this);
   Log::Warning("ReadTaskDataFormDB");
   const std::string text = owner_->TaskData();
   auto items = DecodeTasks(text.empty() ? "[]" : text);
@@ -114,6 +119,7 @@ void TaskData::CrealDayTask() {
 }
 
 bool TaskData::AddDayTask() {
+  const HeldSaves hold(*this);
   const auto last = dayLastDataTime();
   const auto now = engine::LocalClock::Now();
   // Only a later calendar date refreshes: a restart the same day keeps the day's progress, and a
@@ -124,7 +130,7 @@ bool TaskData::AddDayTask() {
     dayLastDataTime(now);
     Log::Warning("获取新每日任务！");
     CrealDayTask();
-    owner_->DayChestOpen(0);
+    if (owner_->DayChestOpen() != 0) owner_->DayChestOpen(0);
     for (const int32_t chain : *s_DayTask) AddOrUpdateData(TaskDataItem(chain, chain * 100 + 1, 0, 0));
     return true;
   }
@@ -136,6 +142,11 @@ bool TaskData::AddDayTask() {
 }
 
 void TaskData::SaveDataToDB() {
+  if (held_ > 0) {
+    unsaved_ = true;
+    return;
+  }
+  unsaved_ = false;
   // The members in the item's own order.
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const TaskDataItem& item : m_taskDatas)
@@ -143,7 +154,8 @@ void TaskData::SaveDataToDB() {
                     {"task_sub_id", item.task_sub_id},
                     {"progress", item.progress},
                     {"award_is_get", item.award_is_get}});
-  owner_->TaskData(list.dump());
+  std::string text = list.dump();
+  if (text != owner_->TaskData()) owner_->TaskData(std::move(text));
 }
 
 bool TaskData::ResetData(const engine::Callback<>& cb) {
@@ -203,6 +215,7 @@ void TaskData::OpenFirstChains(const CfgReader& cfg) {
   const bool mainLineStarted = std::any_of(m_taskDatas.begin(), m_taskDatas.end(),
                                            [](const TaskDataItem& item) { return !IsDailyRow(item.task_chain_id); });
   if (mainLineStarted) return;
+  const HeldSaves hold(*this);
   std::vector<int32_t> opened;
   for (const auto& [chainId, subs] : cfg.m_cfg)
     for (const auto& [subId, task] : subs)
@@ -233,6 +246,7 @@ bool TaskData::IsDone(const CfgReader& cfg, const TaskDataItem& item) const {
 }
 
 std::optional<std::string> TaskData::Claim(const CfgReader& cfg, int32_t chainId, int32_t subId) {
+  const HeldSaves hold(*this);
   TaskDataItem* item = GetData(chainId, subId);
   if (item == nullptr || item->Claimed() || !IsDone(cfg, *item)) return std::nullopt;
   const TaskCfgItem* task = cfg.GetCfgItem(chainId, subId);

@@ -98,6 +98,20 @@ class TaskData {
   bool AllDailyClaimed() const;
 
  private:
+  // While held, SaveDataToDB only marks the book changed; the last release stores it once. A start
+  // that passes a dozen entries through the book then writes the stored text once, not each time.
+  class HeldSaves {
+   public:
+    explicit HeldSaves(TaskData& book) : book_(book) { ++book_.held_; }
+    ~HeldSaves();
+    HeldSaves(const HeldSaves&) = delete;
+    HeldSaves& operator=(const HeldSaves&) = delete;
+
+   private:
+    TaskData& book_;
+  };
+  int held_ = 0;
+  bool unsaved_ = false;
   // The record's value for a target that follows it; absent for counted targets.
   std::optional<int32_t> RecordValue(const std::string& target) const;
   PlayerManager* owner_;

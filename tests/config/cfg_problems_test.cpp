@@ -114,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MalformedLoginAward", [](Design& d) { d.awardDay[1]["Login_Award"] = "hp:3&gold:lots"; },
                    "Cfg/awardDay_Cfg: row 2: Login_Award part \"gold:lots\" is not a name, \":\" and a whole number"},
         BrokenCase{"DailyTaskMissing", [](Design& d) { d.task.erase(1); },
-                   "Cfg/Task/task_cfg: daily task 8/801 is missing"}),
+                   "Cfg/Task/task_cfg: daily task 8/801 is missing"},
+        BrokenCase{"TaskTargetNotCounted", [](Design& d) { d.task[0]["task_target"] = "cut_foods"; },
+                   "Cfg/Task/task_cfg: row 1: task_target \"cut_foods\" is not a target the game counts"},
+        BrokenCase{"TaskTargetOfNothing", [](Design& d) { d.task[2]["target_amount"] = 0; },
+                   "Cfg/Task/task_cfg: row 3: target_amount 0 is not above 0"},
+        BrokenCase{"DailyChestMissing", [](Design& d) { d.task.erase(3); },
+                   "Cfg/Task/task_cfg: the daily chest's row 10/1001 is missing"}),
     [](const testing::TestParamInfo<BrokenCase>& c) { return std::string(c.param.name); });
 
 // A missing file or one broken file does not keep the other tables from loading.

@@ -46,6 +46,8 @@ class DailyScenario : public ::testing::Test {
     auto scene = std::make_unique<testing_support::MainScene>(std::move(setup));
     EXPECT_TRUE(scene->Started());
     scene->t->RunFor(0.5);
+    // The gold of the night away greets a returning player first: taken, as a player would.
+    if (engine::GameObject* away = Shown("OffLinePanel")) Tap(*scene, away->FindDescendant("GetAwardButton"));
     return scene;
   }
   // What a start leaves behind (a kill: no shutdown hook needed for any of it).
@@ -151,7 +153,7 @@ TEST_F(DailyScenario, ADayPlayedClaimedAndRestartedTheSameDayAndTheNext) {
   // The same evening: nothing reset, nothing to claim again.
   scene = StartAt(LocalClock::FromLocal(2026, 12, 22, 21));
   PlayerManager& evening = *Player();
-  EXPECT_EQ(evening.PlayerGold(), dayEndGold);
+  EXPECT_EQ(evening.PlayerGold(), dayEndGold + evening.offlineGoldClaimed);
   EXPECT_EQ(evening.PlayerHp(), dayEndHp);
   for (const int32_t chain : TaskData::DayChains) {
     const TaskDataItem* item = evening.dayTasks->GetData(chain, chain * 100 + 1);
@@ -163,9 +165,11 @@ TEST_F(DailyScenario, ADayPlayedClaimedAndRestartedTheSameDayAndTheNext) {
   EXPECT_FALSE(BadgeShown("DayTask_Button"));
   TapAt(scene->t, std::string(kEntries) + "/SignIn_Button");
   scene->t->RunFor(0.5);
+  ASSERT_NE(Shown("SignInPanel"), nullptr);
   Tap(*scene, Shown("SignInPanel")->FindDescendant("SignInButton"));
-  EXPECT_EQ(evening.PlayerGold(), dayEndGold);
+  EXPECT_EQ(evening.PlayerGold(), dayEndGold + evening.offlineGoldClaimed);
   EXPECT_EQ(evening.PlayerSignDay(), 1);
+  const int32_t eveningGold = evening.PlayerGold();
   Keep(*scene);
   scene.reset();
 
@@ -187,7 +191,7 @@ TEST_F(DailyScenario, ADayPlayedClaimedAndRestartedTheSameDayAndTheNext) {
   EXPECT_TRUE(sign->FindDescendant("Day2")->FindChild("TodayImage")->activeSelf());
   Tap(*scene, sign->FindDescendant("SignInButton"));
   EXPECT_EQ(morning.PlayerSignDay(), 2);
-  EXPECT_EQ(morning.PlayerGold(), dayEndGold + 150);
+  EXPECT_EQ(morning.PlayerGold(), eveningGold + morning.offlineGoldClaimed + 150);
 }
 
 }  // namespace
