@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kitchen/enum_panel.h"
 #include "meta/guide.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
@@ -122,6 +123,7 @@ void Bot::BeforeFrame() {
   if (IdleGold()) return;
   // Out of ingredients: off to the challenges to win some.
   if (engine::GameObject* buy = FindTappable("BuyFood", "Button"); buy != nullptr) {
+    NoteWanted();
     outing_ = true;
     winsThisOuting_ = 0;
     TapObject(*buy);
@@ -163,6 +165,7 @@ bool Bot::ClosePopup() {
   if (shown.empty()) return false;
   engine::GameObject& top = *shown.back();
   if (top.name().starts_with("BuyFoodPanel") && TapNamed(top, "GoBuy")) {
+    NoteWanted();
     outing_ = true;
     winsThisOuting_ = 0;
     nextActionFrame_ = frame_ + kFramesToLook;
@@ -274,6 +277,22 @@ std::set<std::string> PicturesUnder(const engine::GameObject* root) {
   return pictures;
 }
 
+// The ingredients the dish row marks as missing (their icons tinted), as pictures.
+std::set<std::string> MissingPictures() {
+  std::set<std::string> pictures;
+  engine::GameObject* row = FindShown(EnumPanel::Foods);
+  if (row == nullptr) return pictures;
+  row->Walk(
+      [&](engine::GameObject& go) {
+        if (const auto* image = go.GetComponent<engine::Image>();
+            image != nullptr && image->enabled() && image->sprite() && image->color() == EnumPanel::kMissingTint)
+          pictures.insert(image->sprite()->resourcePath());
+        return true;
+      },
+      false);
+  return pictures;
+}
+
 bool Shares(const std::set<std::string>& a, const std::set<std::string>& b) {
   for (const auto& x : a)
     if (b.contains(x)) return true;
@@ -282,6 +301,9 @@ bool Shares(const std::set<std::string>& a, const std::set<std::string>& b) {
 
 }  // namespace
 
+// Before going out for ingredients: which one the kitchen stopped for, as the dish row shows it.
+void Bot::NoteWanted() { wanted_ = MissingPictures(); }
+
 // The result of a fight: count it once, then on to the next level while winning, back otherwise.
 bool Bot::Result() {
   const auto shown = ShownPopups();
@@ -289,8 +311,11 @@ bool Bot::Result() {
   engine::GameObject& panel = *shown.back();
   const engine::GameObject* victory = panel.FindDescendant("Victory");
   const bool won = victory != nullptr && victory->activeInHierarchy();
-  if (lastResult_ != &panel) {
-    lastResult_ = &panel;
+  // A panel is counted once however long it stays: at a ladder's last level 下一关 only shows a tip
+  // and the same panel stays up.
+  if (countedResult_.Get() != &panel) {
+    countedResult_ = engine::Ref<engine::GameObject>(&panel);
+    nextLevelTried_ = false;
     won ? ++stats_.fightsWon : ++stats_.fightsLost;
     if (won) ++winsThisOuting_;
     if (!onRecipe_) {
@@ -304,13 +329,19 @@ bool Bot::Result() {
   }
   // A few wins fill the bag; then home to cook.
   if (!won || winsThisOuting_ >= 3) outing_ = false;
-  if (outing_ && TapNamed(panel, "NextLevel")) {
+  // A recipe fight was a detour: the kitchen still waits for an ingredient, so on to the ingredient
+  // ladder before going home.
+  if (onRecipe_ && !wanted_.empty()) {
+    outing_ = true;
+    toIngredients_ = true;
+    nextLevelTried_ = true;
+  }
+  if (outing_ && !nextLevelTried_ && TapNamed(panel, "NextLevel")) {
+    nextLevelTried_ = true;
     enterTappedFrame_ = frame_;
-    lastResult_ = nullptr;
     return true;
   }
   if (TapNamed(panel, "Back")) {
-    lastResult_ = nullptr;
     nextActionFrame_ = frame_ + kFramesToLook;
     return true;
   }
@@ -325,12 +356,24 @@ bool Bot::Fight() {
     // Let automatic play fight: switch it on if it is not.
     engine::GameObject* autoButton = fight->FindDescendant("AutoButton");
     const engine::GameObject* on = autoButton != nullptr ? autoButton->FindChild("On") : nullptr;
+    // The fight's start switches automatic play off once more, sooner than the bot looks again at a
+    // higher speed: a tap that did not hold is tried again after a moment.
+    if (autoTappedThisFight_ && frame_ - autoTappedFrame_ > kFramesToLook) autoTappedThisFight_ = false;
     if (autoButton != nullptr && on != nullptr && !on->activeInHierarchy() && !autoTappedThisFight_ &&
         IsTappable(*autoButton)) {
       autoTappedThisFight_ = true;
+      autoTappedFrame_ = frame_;
       return TapObject(*autoButton);
     }
     if (on != nullptr && on->activeInHierarchy()) autoTappedThisFight_ = false;
+    // Having watched one fight at normal speed, a player turns the rest up to the fastest (the
+    // choice is stored, so once is enough); the fights themselves are watched, never skipped.
+    if (stats_.fightsWon + stats_.fightsLost > 0) {
+      engine::GameObject* speed = fight->FindDescendant("SpeedButton");
+      const engine::GameObject* label = speed != nullptr ? speed->FindDescendant("SpeedText") : nullptr;
+      const auto* text = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
+      if (text != nullptr && text->text() != "X3" && IsTappable(*speed)) return TapObject(*speed);
+    }
     return true;  // watch the fight
   }
   if (engine::GameObject* detail = FindShown("NormalChange"); detail != nullptr) {
@@ -343,6 +386,10 @@ bool Bot::Fight() {
       stepsBackLeft_ = outing_ && !onRecipe_ ? retreat_ : 0;
       browseLeft_ = outing_ && !onRecipe_ ? 12 : 0;
     }
+    if (outing_ && toIngredients_ && TapNamed(*detail, "Leave")) {
+      nextActionFrame_ = frame_ + kFramesToLook;
+      return true;
+    }
     if (outing_ && enterTappedFrame_ < 0 && stepsBackLeft_ > 0) {
       --stepsBackLeft_;
       if (TapNamed(*detail, "PrevCell")) return true;
@@ -350,7 +397,7 @@ bool Bot::Fight() {
     // The kitchen waits for an ingredient the dish row shows: step down to a level whose prize
     // shows it, as far as the ladder goes.
     if (outing_ && enterTappedFrame_ < 0 && browseLeft_ > 0) {
-      const auto needed = PicturesUnder(FindShown("Foods"));
+      const auto needed = wanted_.empty() ? PicturesUnder(FindShown(EnumPanel::Foods)) : wanted_;
       const auto prize = PicturesUnder(detail->FindDescendant("Rewards"));
       if (!needed.empty() && !Shares(needed, prize)) {
         --browseLeft_;
@@ -372,7 +419,8 @@ bool Bot::Fight() {
   stepsBackLeft_ = -1;
   if (engine::GameObject* menu = FindShown("ChangePanel"); menu != nullptr) {
     if (outing_) {
-      const bool recipe = tryRecipe_ && recipeRest_ == 0;
+      const bool recipe = tryRecipe_ && recipeRest_ == 0 && !toIngredients_;
+      toIngredients_ = false;
       if (TapNamed(*menu, recipe ? "BChange" : "AChange", "")) {
         onRecipe_ = recipe;
         if (!recipe && recipeRest_ > 0) --recipeRest_;

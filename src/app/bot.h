@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
-namespace engine {
-class GameObject;
-}
+#include "platform/object.h"
 
 namespace app {
 
@@ -55,9 +54,11 @@ class Bot {
   // Away from the kitchen to win ingredients: from the buy button to the last result.
   bool outing_ = false;
   int winsThisOuting_ = 0;
-  int64_t enterTappedFrame_ = -1;                   // when the level's enter button was pressed
-  const engine::GameObject* lastResult_ = nullptr;  // the result panel already counted
+  int64_t enterTappedFrame_ = -1;                  // when the level's enter button was pressed
+  engine::Ref<engine::GameObject> countedResult_;  // the result panel already counted (empty once it is gone)
+  bool nextLevelTried_ = false;                    // 下一关 pressed on that panel (it stays at a ladder's end)
   bool autoTappedThisFight_ = false;
+  int64_t autoTappedFrame_ = 0;
   // After losses the bot steps back down the ladder before entering, as a player would replay an
   // easier level: one level per loss in a row, one less per win.
   int retreat_ = 0;
@@ -66,13 +67,16 @@ class Bot {
   // on the recipe ladder keeps the bot off it for the next two outings.
   bool tryRecipe_ = false;
   int recipeRest_ = 0;
-  int browseLeft_ = 0;     // levels the bot may still step down looking for a needed ingredient
-  bool onRecipe_ = false;  // this outing fights the recipe ladder
+  int browseLeft_ = 0;            // levels the bot may still step down looking for a needed ingredient
+  bool onRecipe_ = false;         // this outing fights the recipe ladder
+  bool toIngredients_ = false;    // after a recipe fight: back to the menu and on to the ingredient ladder
+  std::set<std::string> wanted_;  // pictures of the ingredients the dish row marked missing at the outing's start
 
   int64_t agreementSeenFrame_ = -1;  // when the agreement was first seen (it is read before accepting)
 
   bool TapObject(engine::GameObject& go);
   bool TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");
+  void NoteWanted();
   bool Guide();
   bool Result();
   bool ClosePopup();

@@ -15,6 +15,7 @@
 #include "app/headless.h"
 #include "app/record_file.h"
 #include "app/registration.h"
+#include "app/report.h"
 #include "app/validate.h"
 #include "frontend/window.h"
 #include "platform/clock.h"
@@ -139,6 +140,8 @@ int Main(int argc, char** argv) {
         int w = 0, h = 0;
         return ParseWindowSize(text, w, h) ? std::string() : std::string("expected WxH, two whole numbers from 1");
       });
+  cli.add_option("--timeline", options.timeline,
+                 "headless: write a CSV line of the run's progress every game second to this file");
   std::string cutOuts;
   cli.add_option("--safe-area", cutOuts,
                  "the screen's cut-outs in pixels, TOP,BOTTOM,LEFT,RIGHT (a phone's notch and rounded corners)")
@@ -161,6 +164,23 @@ int Main(int argc, char** argv) {
       cli.add_subcommand("import", "replace the player record of the data folder with the one in FILE");
   importCmd->add_option("FILE", recordFile, "an exported record")->required()->check(CLI::ExistingFile);
   importCmd->fallthrough();
+  ReportOptions report;
+  std::string seeds = "1-5";
+  std::string reportOut = report.out.string();
+  CLI::App* reportCmd =
+      cli.add_subcommand("report",
+                         "the balance report: the bot plays each seed headless from a fresh data folder; writes the "
+                         "timelines, a summary (summary.md, summary.csv) and plots of gold, level and pieces (PNG)");
+  reportCmd->add_option("--seconds", report.seconds, "game seconds each run plays (default 3600)")
+      ->check(CLI::PositiveNumber);
+  reportCmd->add_option("--seeds", seeds, "the seeds: 1-5, 3 or 1,4,7-9 (default 1-5)")
+      ->check([](const std::string& text) {
+        std::vector<uint64_t> parsed;
+        return ParseSeeds(text, parsed) ? std::string() : std::string("expected seeds as 1-5, 3 or 1,4,7-9");
+      });
+  reportCmd->add_option("--out", reportOut, "the folder to write (default report)");
+  reportCmd->add_option("--jobs", report.jobs, "runs at once (default one per core)")->check(CLI::NonNegativeNumber);
+  reportCmd->fallthrough();
   cli.footer(
       "Exit codes: 0 played, every change stored; 1 could not start (unusable stored settings, broken data); "
       "2 a script that cannot be read; 3 played, but changes could not be stored (is the disk full?) and the "
@@ -169,6 +189,15 @@ int Main(int argc, char** argv) {
   engine::Log::FlushOnCrashSignals();
   if (validate->parsed()) return RunValidate(validateDir, std::cout, HeadlessOptions{}.generatedAssetsDir);
 
+  if (reportCmd->parsed()) {
+    ParseSeeds(seeds, report.seeds);
+    report.out = reportOut;
+    report.assetsDir = std::filesystem::absolute(assetsDir);
+    std::error_code ec;
+    report.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) report.executable = argv[0];
+    return RunReport(report, std::cout, std::cerr);
+  }
   options.dataDir = dataDir.empty() ? engine::Application::DefaultDataDir(kAppName) : std::filesystem::path(dataDir);
   if (exportCmd->parsed()) return RunExport(options.dataDir, recordFile, std::cout, std::cerr);
   if (importCmd->parsed()) return RunImport(options.dataDir, assetsDir, recordFile, std::cout, std::cerr);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <ostream>
 
 #include "app/app_identity.h"
 #include "app/bot.h"
 #include "app/registration.h"
+#include "app/report.h"
 #include "config/cfg_manager.h"
 #include "core/game_manager.h"
 #include "core/game_services.h"
@@ -63,6 +66,29 @@ std::string KitchenState() {
   auto shown = [](const engine::Ref<BaseButton>& b) { return b && b->gameObject().activeSelf(); };
   if (kitchen->CookingIE) return shown(kitchen->mainClickBtn) ? "Cutting" : "Paused";
   return shown(kitchen->buyFood) ? "OutOfIngredients" : "WaitingForDish";
+}
+
+// One line of the timeline: what the report plots and sums up (report.h has the columns).
+void WriteTimelineRow(std::ostream& out, const Bot* bot) {
+  const double seconds = engine::Engine::Current().time().unscaledTime;
+  int64_t level = 0, exp = 0, gold = 0, knife = 0, gather = 0, dishes = 0;
+  if (PlayerManager* player = Player()) {
+    PlayerData& record = player->PlayerData();
+    level = record.playerLevel.Data();
+    exp = record.playerExp.Data();
+    gold = record.playerGold.Data();
+    knife = record.playerChangeKnifeLevel.Data();
+    gather = record.playerChangeGatherLevel.Data();
+    const auto owned = PlayerData::DecodeDishSet(record.playerFoodEnumBag.Data().value_or(""));
+    dishes = owned ? static_cast<int64_t>(owned->size()) : 0;
+  }
+  int32_t missing = 0;
+  if (GameManager* gm = GameManager::Instance(); gm != nullptr && gm->mianClickPanel && gm->mianClickPanel->enumPanel)
+    missing = gm->mianClickPanel->enumPanel->MissingFoodID();
+  const KitchenStats& kitchen = KitchenStats::Current();
+  out << fmt::format("{:.2f},{},{},{},{},{},{},{},{},{},{},{},{}\n", seconds, level, exp, gold, kitchen.piecesCut,
+                     kitchen.dishesServed, bot != nullptr ? bot->stats().fightsWon : 0,
+                     bot != nullptr ? bot->stats().fightsLost : 0, knife, gather, dishes, KitchenState(), missing);
 }
 
 }  // namespace
@@ -176,6 +202,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     engineOptions.dataDir = options.dataDir;
     engineOptions.logFileName = kAppLogFileName;
     engineOptions.logMaxBytes = options.logMaxBytes;
+    engineOptions.logGameTime = true;
     engineOptions.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / options.framesPerSecond);
     engineOptions.timeSource =
         std::make_unique<SimulatedTimeSource>(options.now.value_or(std::chrono::system_clock::now()));
@@ -201,6 +228,17 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       if (!result.error.empty()) result.exitCode = 1;
       std::unique_ptr<Bot> bot;
       if (options.bot) bot = std::make_unique<Bot>(options.seed);
+      std::ofstream timeline;
+      if (result.exitCode == 0 && !options.timeline.empty()) {
+        timeline.open(options.timeline, std::ios::out | std::ios::trunc);
+        if (!timeline) {
+          result.exitCode = 1;
+          result.error = "cannot write the timeline " + options.timeline.string();
+        } else {
+          timeline << kTimelineHeader << '\n';
+        }
+      }
+      double nextRow = 0;
       if (result.exitCode == 0) {
         const int64_t rest = frames - std::min<int64_t>(frames, 1);
         // Without the bot nobody would answer the agreement of a first start: the runner accepts it.
@@ -211,6 +249,10 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
             Bot::AcceptAgreement();
           }
           game.RunFrame();
+          if (timeline.is_open() && game.time().unscaledTime + 1e-6 >= nextRow) {
+            WriteTimelineRow(timeline, bot.get());
+            nextRow += options.timelineStep;
+          }
           if (std::string problem = StartupProblem(); !problem.empty()) {
             result.error = std::move(problem);
             result.exitCode = 1;

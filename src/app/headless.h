@@ -30,6 +30,11 @@ struct HeadlessOptions {
   // The local time the run starts at (the clock then follows game time); none: the system's now.
   std::optional<std::chrono::system_clock::time_point> now;
 
+  // Not empty: a CSV line of the run's progress every `timelineStep` game seconds goes to this file
+  // (the balance report's raw data; see report.h).
+  std::filesystem::path timeline;
+  double timelineStep = 1.0;
+
   std::uintmax_t logMaxBytes = 4u << 20;  // one log file's cap; the file before it is kept beside it
   // The screen's cut-outs in pixels, as a phone reports them: top, bottom, left, right.
   std::array<int, 4> cutOuts{};

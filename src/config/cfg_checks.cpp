@@ -150,6 +150,14 @@ void CfgManager::CheckReferences() {
   for (const auto& [level, lineUp] : GatherChange) {
     const int row = rowOf(rows.gather, level);
     checkLineUp("GatherChange", row, lineUp);
+    if (const auto* awards = GatherFoodAwardDic.Find(level))
+      for (std::size_t k = 0; k < (*awards)->size(); ++k) {
+        const int32_t food = (**awards)[k].FoodID;
+        if (foods && !FoodDataDic.Contains(food))
+          found.push_back(
+              {ChangeLevelDataPath, "GatherChange", row,
+               datacheck::Sub("Award", k) + fmt::format("ingredient {0} is not in {1}", food, FoodDataPath)});
+      }
     const int32_t dish = FoodEnumLockDic.Find(level) != nullptr ? *FoodEnumLockDic.Find(level) : 0;
     if (dish == 0) {
       found.push_back(

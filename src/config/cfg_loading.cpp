@@ -133,6 +133,7 @@ void CfgManager::LoadChangeLevelData() {
   KnifeChange.clear();
   GatherChange.clear();
   FoodAwardDic.clear();
+  GatherFoodAwardDic.clear();
   FoodEnumLockDic.clear();
   KnifeGoldDic.clear();
   GatherGoldDic.clear();
@@ -152,6 +153,7 @@ void CfgManager::LoadChangeLevelData() {
                            } else {
                              GatherChange.Add(level.Level, level.monsterDatas);
                              FoodEnumLockDic.Add(level.Level, level.FoodEnumUnLockID);
+                             GatherFoodAwardDic.Add(level.Level, std::make_shared<const AwardList>(level.Award));
                              GatherGoldDic.Add(level.Level, level.GoldNum_Award);
                              rows_->gather[level.Level] = row;
                            }

@@ -199,6 +199,18 @@ std::shared_ptr<const AwardList> CfgManager::GetKnifeAward(int32_t level) const 
   return nullptr;
 }
 
+std::shared_ptr<const AwardList> CfgManager::GetGatherFoodAward(int32_t level) const {
+  if (const auto* awards = GatherFoodAwardDic.Find(level)) return *awards;
+  return std::make_shared<const AwardList>();
+}
+
+int32_t CfgManager::GetPrizeScale(int32_t hitPowerLevel) const {
+  const int64_t base = GetPlayerHitPower(1);
+  const int64_t now = GetPlayerHitPower(std::max(hitPowerLevel, 1));
+  if (base <= 0 || now <= base) return 100;
+  return static_cast<int32_t>(std::min<int64_t>(now * 100 / base, 100000));
+}
+
 int32_t CfgManager::GetGatherAward(int32_t level) const {
   const int32_t* dish = FoodEnumLockDic.Find(level);
   return dish != nullptr ? *dish : 0;

@@ -55,8 +55,9 @@ class CfgManager final : public engine::Component {
   int32_t offLineGoldPerMinute = 0;
   int32_t onLineGoldPerTick = 0;
   int32_t idleGoldMax = 0;
-  OrderedMap<int32_t, int32_t> FoodEnumLockDic;                        // recipe level -> dish
-  OrderedMap<int32_t, std::shared_ptr<const AwardList>> FoodAwardDic;  // ingredient level -> prize
+  OrderedMap<int32_t, int32_t> FoodEnumLockDic;                              // recipe level -> dish
+  OrderedMap<int32_t, std::shared_ptr<const AwardList>> FoodAwardDic;        // ingredient level -> prize
+  OrderedMap<int32_t, std::shared_ptr<const AwardList>> GatherFoodAwardDic;  // recipe level -> ingredients paid
   OrderedMap<int32_t, int32_t> KnifeGoldDic;
   OrderedMap<int32_t, int32_t> GatherGoldDic;
   OrderedMap<int32_t, OrderedMap<int32_t, SkillLevelDicData>> SkillDamegeDic;  // skill -> level -> data
@@ -132,6 +133,11 @@ class CfgManager final : public engine::Component {
   int32_t GetGatherGold(int32_t changeLevel) const;
   std::shared_ptr<const AwardList> GetKnifeAward(int32_t level) const;
   int32_t GetGatherAward(int32_t level) const;
+  // The ingredients a recipe win pays beside its dish (empty when the level pays none).
+  std::shared_ptr<const AwardList> GetGatherFoodAward(int32_t level) const;
+  // How much a win's ingredient counts grow with the kitchen's speed, in percent: the tap power at
+  // `hitPowerLevel` against level 1's, so a fight buys as much cutting time as it ever did.
+  int32_t GetPrizeScale(int32_t hitPowerLevel) const;
   void GetChangeAward(ChangeType changeType, int32_t level, int32_t& enumUnLock,
                       std::shared_ptr<const AwardList>& foodsAward) const;
   // The line-up of a level: the monster table's own records.

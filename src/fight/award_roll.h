@@ -2,6 +2,7 @@
 // level detail promises exactly what a victory may pay.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,14 @@ struct PaidRange {
 // The upper bound of an entry is left out of the draw; equal (or crossed) bounds pay the lower one.
 inline PaidRange PaidRangeOf(const AwardFood& award) {
   return {award.minNum, award.maxNum > award.minNum ? award.maxNum - 1 : award.minNum};
+}
+
+// A count grown by the prize scale (percent: the kitchen's speed, CfgManager::GetPrizeScale).
+inline int32_t ScaledPrize(int32_t count, int32_t scale) {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{count} * std::max(scale, 1) / 100, INT32_MAX));
+}
+inline PaidRange ScaledRange(const PaidRange& range, int32_t scale) {
+  return {ScaledPrize(range.least, scale), ScaledPrize(range.most, scale)};
 }
 
 inline int32_t RollAward(const AwardFood& award) {

@@ -172,6 +172,23 @@ void ChangeOverPanel::ShowFoods(const std::vector<AwardFood>& data) {
   }
 }
 
+void ChangeOverPanel::ShowFoodsBesideDish(const std::vector<AwardFood>& data) {
+  engine::GameObject* row = FoodItemParent.Get();
+  if (row == nullptr) return;
+  ImgManager* images = ImgManager::Shared();
+  for (std::size_t i = 0; i < data.size() && i + 1 < row->childCount(); ++i) {
+    engine::GameObject* slot = row->GetChild(i + 1);
+    BaseText* label = nullptr;
+    FillSlot(*slot, images != nullptr ? images->GetFoodSprite(data[i].FoodID) : nullptr, std::to_string(data[i].minNum),
+             &label);
+    FoodIcon icon;
+    icon.foodID = data[i].FoodID;
+    icon.text = label;
+    icon.trans = slot;
+    icons.push_back(icon);
+  }
+}
+
 void ChangeOverPanel::EnableStar(int32_t star) {
   if (StarsParent* row = stars.Get()) row->SetStarsEnable(star);
 }

@@ -46,6 +46,8 @@ class ChangeOverPanel : public BasePanel {
   void PanelSet(bool isVictory, const std::vector<AwardFood>& data);
   void ShowEnumFood(int32_t EnumID);
   void ShowFoods(const std::vector<AwardFood>& data);
+  // A recipe win's ingredients, in the slots after the dish's.
+  void ShowFoodsBesideDish(const std::vector<AwardFood>& data);
   void EnableStar(int32_t star);
   void SetPassAward(int32_t passGold, int32_t passExp);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -528,6 +529,23 @@ bool FightCanvas::NextLevel() {
 
 // ---- the end of a fight ----------------------------------------------------------------------
 
+namespace {
+
+// A prize's counts: each drawn from minNum up to maxNum (not included), then grown by `scale`
+// percent (the kitchen's speed), so a faster kitchen gets as much cutting out of a win.
+std::vector<AwardFood> RollPrize(const AwardList& awards, int32_t scale) {
+  std::vector<AwardFood> rolled;
+  for (const AwardFood& award : awards) {
+    AwardFood got;
+    got.FoodID = award.FoodID;
+    got.minNum = ScaledPrize(RollAward(award), scale);
+    rolled.push_back(got);
+  }
+  return rolled;
+}
+
+}  // namespace
+
 void FightCanvas::Defeat() {
   if (ChangeOverPanel* panel = OpenResult()) panel->PanelSet(false, 0);
 }
@@ -544,12 +562,18 @@ void FightCanvas::Victory() {
   if (!changeItemData || cfg == nullptr || player == nullptr) return;
   player->TaskCount(CfgReader::TargetWinAny, 1);
   const int32_t level = changeItemData->Level;
+  const int32_t scale = cfg->GetPrizeScale(player->PlayerHitPowerLevel());
   switch (changeItemData->changeType) {
     case ChangeType::FoodEnum: {
       const int32_t unlock = cfg->GetGatherAward(level);
-      if (panel != nullptr) panel->PanelSet(true, unlock);
+      const std::vector<AwardFood> rolled = RollPrize(*cfg->GetGatherFoodAward(level), scale);
+      if (panel != nullptr) {
+        panel->PanelSet(true, unlock);
+        panel->ShowFoodsBesideDish(rolled);
+      }
       engine::Log::Error("通关奖励：解锁菜谱：" + std::to_string(unlock));
       player->FoodEnumAdd(unlock);
+      if (!rolled.empty()) player->BagFoodAdd(rolled);
       player->PlayerGoldAdd(cfg->GetGatherGold(level));
       player->PlayerGatherLevelUp(level);
       break;
@@ -560,15 +584,9 @@ void FightCanvas::Victory() {
         engine::Log::Error("lockData==null");
         return;
       }
-      std::vector<AwardFood> rolled;
+      const std::vector<AwardFood> rolled = RollPrize(*awards, scale);
       std::string text = "AwardFood:\n";
-      for (const AwardFood& award : *awards) {
-        AwardFood got;
-        got.FoodID = award.FoodID;
-        got.minNum = RollAward(award);
-        text += fmt::format("FoodID:{0}, NUM: {1}\n", got.FoodID, got.minNum);
-        rolled.push_back(got);
-      }
+      for (const AwardFood& got : rolled) text += fmt::format("FoodID:{0}, NUM: {1}\n", got.FoodID, got.minNum);
       engine::Log::Error("通关奖励：" + text);
       if (panel != nullptr) panel->PanelSet(true, rolled);
       player->BagFoodAdd(rolled);

@@ -143,14 +143,18 @@ void NormalChange::OnScrollerChange(int32_t level) {
 
   int32_t enumUnLock = 0;
   std::shared_ptr<const AwardList> foods;
-  if (CfgManager* cfg = Cfg()) cfg->GetChangeAward(record->changeType, record->Level, enumUnLock, foods);
+  int32_t scale = 100;  // a faster kitchen is paid more pieces (the fight's victory scales the same way)
+  if (CfgManager* cfg = Cfg()) {
+    cfg->GetChangeAward(record->changeType, record->Level, enumUnLock, foods);
+    scale = cfg->GetPrizeScale(player->PlayerHitPowerLevel());
+  }
   ImgManager* images = ImgManager::Shared();
   ShowItem::AwardData data;
   if (foods != nullptr) {
     for (const AwardFood& award : *foods) {
       ShowItem::AwardData::Item item;
       item.sprite = images != nullptr ? images->GetFoodSprite(award.FoodID) : nullptr;
-      item.num = PaidRangeOf(award).least;
+      item.num = ScaledRange(PaidRangeOf(award), scale).least;
       data.Items.push_back(item);
     }
   } else {
@@ -167,7 +171,7 @@ void NormalChange::OnScrollerChange(int32_t level) {
   for (std::size_t i = 0; i < foods->size() && i < preview->items.size(); ++i)
     if (engine::GameObject* cell = preview->items[i].Get())
       if (auto* filler = cell->GetComponent<ShowItem_Item>(); filler != nullptr && filler->Num)
-        filler->Num->text(PaidRangeLabel(PaidRangeOf((*foods)[i])));
+        filler->Num->text(PaidRangeLabel(ScaledRange(PaidRangeOf((*foods)[i]), scale)));
 }
 
 void NormalChange::LeaveFunc() {

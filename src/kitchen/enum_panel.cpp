@@ -125,6 +125,7 @@ void EnumPanel::PresentDish(std::shared_ptr<const FoodEnumData> dish) {
   thisEnumData = std::move(dish);
   if (ShowEnumText) ShowEnumText->SetText(thisEnumData->EnumName);
 
+  MarkMissing(0);
   icons.clear();
   foods.clear();
   NowFoodIndex = 0;
@@ -364,6 +365,30 @@ bool EnumPanel::ConitnueFood() {
   return true;
 }
 
+void EnumPanel::MarkMissing(int32_t foodID) {
+  if (foodID == missing_) return;
+  missing_ = foodID;
+  if (countColours_.size() < icons.size()) countColours_.resize(icons.size(), engine::colors::white);
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    const FoodIcon& icon = icons[i];
+    const bool marked = foodID != 0 && icon.foodID == foodID;
+    if (engine::GameObject* slot = icon.trans.Get())
+      if (auto* picture = slot->GetComponent<engine::Image>())
+        picture->color(marked ? kMissingTint : engine::colors::white);
+    if (BaseText* count = icon.text.Get()) {
+      engine::TextBase* label = count->label();
+      if (label == nullptr) continue;
+      if (marked) {
+        if (label->color() != kMissingCount) countColours_[i] = label->color();
+        label->color(kMissingCount);
+      } else if (label->color() == kMissingCount) {
+        label->color(countColours_[i]);
+      }
+    }
+  }
+  if (foodID != 0) engine::Log::Info("缺少食材:" + FoodName(foodID));
+}
+
 int32_t EnumPanel::GetNowFoodID() const {
   if (NowFoodIndex < 0 || static_cast<std::size_t>(NowFoodIndex) >= icons.size()) return 0;
   return icons[NowFoodIndex].foodID;
@@ -452,9 +477,11 @@ bool EnumPanel::TakePiece(int32_t foodID) {
   held_ = 0;
   const int32_t before = BagCount(*player, foodID);
   if (before <= 0) {
+    MarkMissing(foodID);
     Keep();
     return player->BagFoodRemove(foodID, 1);  // fails, and logs why; nothing is written
   }
+  MarkMissing(0);
   pending_ = KitchenRecord::Pending{KitchenRecord::Pending::Kind::Take, foodID, 1, {{foodID, before}}};
   Keep();
   const bool taken = player->BagFoodRemove(foodID, 1);

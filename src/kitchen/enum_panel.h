@@ -82,6 +82,11 @@ class EnumPanel : public BasePanel {
   void LateUpdate() override;
 
   int32_t GetNowFoodID() const;
+  // The ingredient the kitchen waits for (the bag had none when the dish asked), 0 while it cuts.
+  // Its icon in the dish row is tinted and its count turns red until a piece is taken again.
+  int32_t MissingFoodID() const { return missing_; }
+  static constexpr engine::Color kMissingTint{1.0f, 0.42f, 0.42f, 1.0f};
+  static constexpr engine::Color kMissingCount{0.85f, 0.08f, 0.08f, 1.0f};
   ShowParticleType GetNowFoodType() const;
   int32_t GetNowEnumCookData() const;
   engine::GameObject* GetNowPot() const;
@@ -112,8 +117,13 @@ class EnumPanel : public BasePanel {
   void Serve(int32_t gold, EatType eat);
   engine::Sequence GoodFoodFace(float wait);
 
-  int32_t held_ = 0;             // ingredient of the piece on the board (taken from the bag), 0: none
-  std::vector<int32_t> unpaid_;  // gold of served dishes, paid 1.5 s after serving
+  // Shows (or, with 0, clears) the missing ingredient in the dish row.
+  void MarkMissing(int32_t foodID);
+
+  int32_t missing_ = 0;
+  std::vector<engine::Color> countColours_;  // the counts' own colours, given back when the mark goes
+  int32_t held_ = 0;                         // ingredient of the piece on the board (taken from the bag), 0: none
+  std::vector<int32_t> unpaid_;              // gold of served dishes, paid 1.5 s after serving
   // Gold of bad dishes served while their pop-up is up: paid when it closes, so the coins do not
   // fly over it (still in `unpaid_` until then, so a quit keeps them).
   std::vector<int32_t> heldPays_;

@@ -70,6 +70,7 @@ Engine::Engine(EngineOptions options)
       file.maxBytes = options.logMaxBytes;
       file.keepOld = options.logKeepFiles;
       file.clock = std::move(options.logClock);
+      if (options.logGameTime) file.gameClock = [this] { return time_.unscaledTime; };
       logFile_ = std::make_shared<FileSink>((dataDir_ / options.logFileName).string(), std::move(file));
       if (logFile_->IsOpen()) Log::AddSink(logFile_);
     }

@@ -56,6 +56,9 @@ struct EngineOptions {
   // Seconds on a steady clock for how long info lines wait before the frame loop writes them out;
   // empty: the real one.
   std::function<double()> logClock;
+  // Each log line also carries the seconds played (the frames' unscaled time): a run on a manual
+  // clock plays hours in minutes, and its wall times say nothing of when in the game a line came.
+  bool logGameTime = false;
 };
 
 enum class FramePhase { AfterUpdate, Render };

@@ -173,14 +173,17 @@ void FileSink::Write(LogLevel level, std::string_view text) {
     stampSecond_ = now;
   }
   const char* name = LogLevelName(level);
-  std::size_t length = stamp_.size() + 2 + std::strlen(name) + 2 + text.size() + 1;
+  char played[32] = "";
+  if (options_.gameClock) std::snprintf(played, sizeof played, " t=%.2f", options_.gameClock());
+  const std::size_t prefix = stamp_.size() + std::strlen(played);
+  std::size_t length = prefix + 2 + std::strlen(name) + 2 + text.size() + 1;
   if (options_.maxBytes > 0 && length > options_.maxBytes) {
     // A line longer than a whole file is cut to fit, at a character's start.
     const std::size_t over = length - static_cast<std::size_t>(options_.maxBytes);
     std::size_t keep = over < text.size() ? text.size() - over : 0;
     while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
     text = text.substr(0, keep);
-    length = stamp_.size() + 2 + std::strlen(name) + 2 + text.size() + 1;
+    length = prefix + 2 + std::strlen(name) + 2 + text.size() + 1;
   }
   if (options_.maxBytes > 0 && size_ > 0 && size_ + length > options_.maxBytes) {
     WriteOut();
@@ -192,6 +195,7 @@ void FileSink::Write(LogLevel level, std::string_view text) {
   }
   if (waiting_.empty()) oldestWaiting_ = Now();
   waiting_ += stamp_;
+  waiting_ += played;
   waiting_ += " [";
   waiting_ += name;
   waiting_ += "] ";

@@ -44,14 +44,16 @@ struct FileSinkOptions {
   // an error goes out at once with everything before it.
   double flushSeconds = 1.0;
   std::function<double()> clock;  // seconds on a steady clock; empty: the real one (tests set a manual one)
+  // Seconds of play, written after the wall time as "t=12.50" (a headless run plays faster than the
+  // wall clock, so its lines need their own time); empty: lines carry the wall time only.
+  std::function<double()> gameClock;
 };
 
-// Writes "timestamp [level] text" lines to a file. Each run has a file of its own: opening moves a
-// non-empty file of an earlier run aside as name.1.ext. Lines are written in batches: at a warning or
-// an error, when the oldest waiting info line is flushSeconds old (checked on each line and by the
-// engine every frame), when a batch is large, at Flush and when the sink goes; a crash signal
-// writes out what waits too (Log::FlushOnCrashSignals). A kill loses at most the last second of
-// info lines.
+// Writes "timestamp [level] text" lines to a file ("timestamp t=seconds [level] text" with a game clock). Each run has
+// a file of its own: opening moves a non-empty file of an earlier run aside as name.1.ext. Lines are written in
+// batches: at a warning or an error, when the oldest waiting info line is flushSeconds old (checked on each line and by
+// the engine every frame), when a batch is large, at Flush and when the sink goes; a crash signal writes out what waits
+// too (Log::FlushOnCrashSignals). A kill loses at most the last second of info lines.
 class FileSink final : public LogSink {
  public:
   explicit FileSink(const std::string& path, FileSinkOptions options = {});

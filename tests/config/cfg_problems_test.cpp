@@ -92,6 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Design/PlayerData: IdleGoldMax: IdleGoldMax 600 is below 120 minutes of offline gold (1200)"},
         BrokenCase{"AwardRangeUpsideDown", [](Design& d) { d.change["KnifeChange"][1]["Award"][1]["minNum"] = 9; },
                    "Design/ChangeLevelData: KnifeChange row 2: Award row 2: minNum 9 is above maxNum 6"},
+        BrokenCase{
+            "RecipePrizeOfAMissingIngredient",
+            [](Design& d) {
+              d.change["GatherChange"][0]["Award"] = json::array({{{"FoodID", 9}, {"minNum", 3}, {"maxNum", 5}}});
+            },
+            "Design/ChangeLevelData: GatherChange row 1: Award row 1: ingredient 9 is not in Design/FoodData"},
+        BrokenCase{
+            "RecipePrizeRangeUpsideDown",
+            [](Design& d) {
+              d.change["GatherChange"][0]["Award"] = json::array({{{"FoodID", 1}, {"minNum", 6}, {"maxNum", 5}}});
+            },
+            "Design/ChangeLevelData: GatherChange row 1: Award row 1: minNum 6 is above maxNum 5"},
         BrokenCase{"LevelGap", [](Design& d) { d.player["PlayerHitPower"][2]["level"] = 4; },
                    "Design/PlayerData: PlayerHitPower row 3: level 4 where 3 was expected (levels run 1, 2, 3, …)"},
         BrokenCase{

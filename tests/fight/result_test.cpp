@@ -6,6 +6,7 @@
 
 #include "platform/random.h"
 #include "screen_fixture.h"
+#include "ui/show_item.h"
 
 namespace fight_test {
 namespace {
@@ -156,6 +157,29 @@ TEST_F(Result, TheResultButtonsAreCentred) {
   ASSERT_FALSE(Shown(std::string(kResult) + "ReStartGroup"));
   EXPECT_FLOAT_EQ(x("Victory/ButtonRow/NextLevelButton"), 0);
   EXPECT_TRUE(Shown(std::string(kResult) + "KitchenButton"));
+}
+
+// A faster kitchen cuts a prize sooner: at tap-power level 10 (28 a tap against 10) a win pays 2.8
+// times the pieces drawn, shown and put in the bag as such.
+class FastKitchen : public Result {
+ protected:
+  FastKitchen() : Result([] { Stored("PlayerHitPowerLevel", 10); }) {}
+};
+
+TEST_F(FastKitchen, PrizesGrowWithTheTapPower) {
+  ASSERT_EQ(cfg().GetPrizeScale(player().PlayerHitPowerLevel()),
+            100 * cfg().GetPlayerHitPower(10) / cfg().GetPlayerHitPower(1));
+  ASSERT_EQ(cfg().GetPrizeScale(10), 280);
+  // The level detail promises the grown counts: level 1's 10~13 at 2.8 times.
+  OpenDetail('A');
+  EXPECT_EQ(detail()->showItem->items[0]->GetComponent<ShowItem_Item>()->Num->text(), "28~36");
+  Enter();
+  ASSERT_TRUE(fight()->gameObject().activeSelf());
+  const int32_t food = BagCount(1);
+  engine::Random::Source().Script({12});
+  Win();
+  EXPECT_EQ(BagCount(1), food + 33);  // 12 x 2.8, rounded down
+  EXPECT_EQ(Slot(1, "NumText"), "33");
 }
 
 class LastLevel : public Result {

@@ -99,6 +99,45 @@ TEST_F(QueueTest, RunningOutStopsTheKitchenUntilTheTabBringsItBack) {
   EXPECT_EQ(BagCount(1), 3);
 }
 
+// The dish row shows which ingredient stopped the kitchen: its icon tinted and its count red, the
+// others as they were; a piece taken again clears the mark, and so does the next dish.
+TEST_F(QueueTest, TheDishRowMarksTheMissingIngredientUntilThereIsSomeAgain) {
+  SetBag({{1, 1}, {5, 0}});
+  Order(Dish({{1, 1}, {5, 2}}, 3, "白菜炒肉"));
+  ASSERT_EQ(queue->icons.size(), 2u);
+  auto tint = [&](std::size_t i) { return queue->icons[i].trans->GetComponent<engine::Image>()->color(); };
+  auto count = [&](std::size_t i) { return queue->icons[i].text->label()->color(); };
+  const engine::Color ownCount = count(1);
+  EXPECT_EQ(queue->MissingFoodID(), 0);
+  engine::LogCapture log;
+  FinishPiece();  // the meat the dish needs next is not in the bag
+  EXPECT_FALSE(kitchen->CookingIE);
+  EXPECT_EQ(queue->MissingFoodID(), 5);
+  EXPECT_EQ(tint(1), EnumPanel::kMissingTint);
+  EXPECT_EQ(count(1), EnumPanel::kMissingCount);
+  EXPECT_EQ(tint(0), engine::colors::white);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "缺少食材:" + cfg->GetFoodData(5)->FoodName));
+
+  SetBag({{5, 3}});
+  kitchen->TryContinueCooking();
+  ASSERT_TRUE(kitchen->CookingIE);
+  EXPECT_EQ(queue->MissingFoodID(), 0);
+  EXPECT_EQ(tint(1), engine::colors::white);
+  EXPECT_EQ(count(1), ownCount);
+
+  // Out again on the dish's first ingredient: the mark moves with it, and a new dish starts clean.
+  FinishPiece();
+  FinishPiece();
+  SetBag({{1, 0}, {5, 3}});
+  Order(Dish({{1, 1}}, 1, "清炒白菜"));
+  EXPECT_EQ(queue->MissingFoodID(), 1);
+  EXPECT_EQ(tint(0), EnumPanel::kMissingTint);
+  SetBag({{1, 2}});
+  kitchen->TryContinueCooking();
+  EXPECT_EQ(queue->MissingFoodID(), 0);
+  EXPECT_EQ(tint(0), engine::colors::white);
+}
+
 TEST_F(QueueTest, WaitingForADishASwitchOfTheTabTakesNothing) {
   SetBag({{1, 5}});
   Order(Dish({{1, 1}}));

@@ -206,6 +206,36 @@ TEST(LogFile, TheEnginesFramesWriteOutWaitingLinesAndItsEndTheRest) {
                                                       ::testing::EndsWith("[info] last words")));
 }
 
+// A run asked for game time stamps every line with the frames' seconds beside the wall time, as the
+// frames advanced (a manual clock races ahead of the wall); without it a line has the wall time only.
+TEST(LogFile, GameTimeStandsBesideTheWallTimeWhenAsked) {
+  for (const bool gameTime : {false, true}) {
+    SCOPED_TRACE(gameTime);
+    TempDir dir;
+    const auto file = dir.path() / "jiachu.log";
+    {
+      engine::EngineOptions options;
+      options.dataDir = dir.path();
+      options.logFileName = "jiachu.log";
+      options.settings = std::make_unique<engine::MemorySettings>();
+      options.frameClock = std::make_unique<engine::ManualFrameClock>(0.25);
+      options.logGameTime = gameTime;
+      engine::Engine game(std::move(options));
+      Log::Info("at the start");
+      for (int i = 0; i < 10; ++i) game.RunFrame();
+      Log::Warning("later");
+    }
+    const auto lines = FileLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    if (gameTime) {
+      EXPECT_EQ(Unstamped(lines[0]), "t=0.00 [info] at the start");
+      EXPECT_EQ(Unstamped(lines[1]), "t=2.50 [warning] later");
+    } else {
+      EXPECT_EQ(Unstamped(lines[1]), "[warning] later");
+    }
+  }
+}
+
 // A crash writes out the info lines that were waiting before the process dies.
 TEST(LogFileDeathTest, ACrashWritesOutWaitingLines) {
   struct Case {
