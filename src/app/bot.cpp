@@ -24,6 +24,8 @@ namespace {
 constexpr int64_t kFramesBetweenTaps = 15;
 // Looking at a new screen takes a moment.
 constexpr int64_t kFramesToLook = 30;
+// How often the bot looks whether the next dish can be won (game seconds).
+constexpr double kSecondsBetweenRecipeLooks = 240;
 
 bool IsInside(const engine::GameObject* hit, const engine::GameObject& go) {
   for (const engine::GameObject* at = hit; at != nullptr; at = at->parent())
@@ -121,6 +123,7 @@ void Bot::BeforeFrame() {
   if (Daily()) return;
   if (Upgrade()) return;
   if (IdleGold()) return;
+  if (LookForADish()) return;
   // Out of ingredients: off to the challenges to win some.
   if (engine::GameObject* buy = FindTappable("BuyFood", "Button"); buy != nullptr) {
     NoteWanted();
@@ -220,6 +223,23 @@ bool Bot::Daily() {
     return true;
   }
   return false;
+}
+
+// Every few minutes a look at the recipe ladder, kitchen or not: a player wants the next dish as
+// soon as it can be won, not only when the bag runs dry.
+bool Bot::LookForADish() {
+  if (engine::Time::unscaledTime() < nextRecipeLookAt_) return false;
+  engine::GameObject* tab = FindTappable("Challenge", "Button");
+  if (tab == nullptr) return false;
+  nextRecipeLookAt_ = engine::Time::unscaledTime() + kSecondsBetweenRecipeLooks;
+  outing_ = true;
+  winsThisOuting_ = 0;
+  tryRecipe_ = true;
+  recipeRest_ = 0;
+  wanted_.clear();
+  TapObject(*tab);
+  nextActionFrame_ = frame_ + kFramesToLook;
+  return true;
 }
 
 // Now and then the upgrade pop-up: open it, press one or two upgrades, close it.

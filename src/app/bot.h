@@ -48,8 +48,9 @@ class Bot {
   BotStats stats_;
   int64_t frame_ = 0;
   int64_t nextActionFrame_ = 0;
-  double nextUpgradeAt_ = 45.0;  // game seconds
-  double nextCoinAt_ = 60.0;     // game seconds: the next look at the online gold coin
+  double nextUpgradeAt_ = 45.0;      // game seconds
+  double nextCoinAt_ = 60.0;         // game seconds: the next look at the online gold coin
+  double nextRecipeLookAt_ = 120.0;  // game seconds (unscaled)
   int upgradesLeftInPanel_ = 0;
   // Away from the kitchen to win ingredients: from the buy button to the last result.
   bool outing_ = false;
@@ -83,6 +84,7 @@ class Bot {
   bool Upgrade();
   bool IdleGold();
   bool Daily();
+  bool LookForADish();
   bool Fight();
 };
 

@@ -166,7 +166,7 @@ TEST_F(Menu, AWonOutLadderOpensOnItsLastDesignedLevel) {
   const struct {
     char entry;
     int32_t last;
-  } cases[] = {{'A', 40}, {'B', 9}};
+  } cases[] = {{'A', 80}, {'B', 9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     if (c.entry == 'A') player().PlayerKnifeLevel(c.last + 1);
@@ -182,12 +182,12 @@ TEST_F(Menu, AWonOutLadderOpensOnItsLastDesignedLevel) {
 
 TEST_F(Menu, EnteringALevelWithoutMonstersShowsTheTipAndClosesTheFight) {
   OpenDetail('A');
-  detail()->changeItemData->Level = 41;  // past the designed levels
+  detail()->changeItemData->Level = 81;  // past the designed levels
   detail()->ChangeFunc();
   EXPECT_FALSE(fight()->gameObject().activeSelf());
   EXPECT_THAT(Tips(), ::testing::Contains("暂未开放"));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  // The fight screen's closing refreshed the detail: level 41 is beyond the ladder.
+  // The fight screen's closing refreshed the detail: level 81 is beyond the ladder.
   EXPECT_FALSE(EnterPressable());
 }
 

@@ -67,16 +67,23 @@ TEST_F(Result, AWonIngredientLevelPaysOnceAndRaisesTheLadderOnlyFromItsCurrentLe
   EXPECT_EQ(player().PlayerKnifeLevel(), 2);
 }
 
+// Recipe level 1 unlocks 蒜蓉青菜 and pays 9 to 11 青菜 (2) beside it, shown after the dish.
 TEST_F(Result, AWonRecipeLevelUnlocksItsDishAndShowsIt) {
   StartFight('B');
   const int32_t dish = cfg().GetGatherAward(1);
   const int32_t gold = player().PlayerGold();
+  const int32_t food = BagCount(2);
+  ASSERT_EQ(cfg().GetGatherFoodAward(1)->size(), 1u);
+  ASSERT_EQ(cfg().GetGatherFoodAward(1)->front().FoodID, 2);
+  engine::Random::Source().Script({10});
   Win();
   ASSERT_NE(result(), nullptr);
   EXPECT_TRUE(Shown(std::string(kResult) + "Game1"));
   EXPECT_FALSE(Shown(std::string(kResult) + "ReStartGroup"));
   EXPECT_EQ(Slot(1, "NumText"), cfg().GetFoodEnumData(dish)->EnumName);
-  EXPECT_FALSE(Shown(std::string(kResult) + "Victory/Items/Slot2"));
+  EXPECT_EQ(Slot(2, "NumText"), "10");
+  EXPECT_FALSE(Shown(std::string(kResult) + "Victory/Items/Slot3"));
+  EXPECT_EQ(BagCount(2), food + 10);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "通关奖励：解锁菜谱：" + std::to_string(dish)));
   EXPECT_EQ(player().PlayerGold(), gold + cfg().GetGatherGold(1));
   EXPECT_EQ(player().PlayerGatherLevel(), 2);
@@ -184,18 +191,18 @@ TEST_F(FastKitchen, PrizesGrowWithTheTapPower) {
 
 class LastLevel : public Result {
  protected:
-  LastLevel() : Result([] { Stored("PlayerChangeKnifeLevel", 40); }) {}
+  LastLevel() : Result([] { Stored("PlayerChangeKnifeLevel", 80); }) {}
 };
 
 TEST_F(LastLevel, TheNextLevelButtonAfterTheLastDesignedLevelKeepsThePanel) {
   StartFight('A');
-  ASSERT_EQ(fight()->changeItemData->Level, 40);
+  ASSERT_EQ(fight()->changeItemData->Level, 80);
   Win();
-  EXPECT_EQ(player().PlayerKnifeLevel(), 41);
+  EXPECT_EQ(player().PlayerKnifeLevel(), 81);
   Tap(std::string(kResult) + "Victory/ButtonRow/NextLevelButton");
   EXPECT_THAT(Tips(), ::testing::Contains("暂未开放"));
   EXPECT_NE(result(), nullptr);
-  EXPECT_EQ(fight()->changeItemData->Level, 40);
+  EXPECT_EQ(fight()->changeItemData->Level, 80);
 }
 
 TEST_F(Result, NextLevelMovesTheSameRecordOnAndBackReturnsToTheDetail) {

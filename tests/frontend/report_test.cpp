@@ -121,7 +121,7 @@ TEST(Report, TimelinesAndSeedListsAreReadWhole) {
   std::vector<TimelineRow> rows;
   std::string error;
   std::istringstream good(std::string(app::kTimelineHeader) +
-                          "\n1.00,1,0,0,0,0,0,0,1,1,1,Cutting,0\n2.50,2,5,9,1,1,1,0,2,1,1,OutOfIngredients,5\n");
+                          "\n1.00,1,0,0,0,0,0,0,1,1,1,Cutting,0\n2.50,2,5,0,9,1,1,0,2,1,1,OutOfIngredients,5\n");
   ASSERT_TRUE(app::ReadTimeline(good, rows, error)) << error;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_DOUBLE_EQ(rows[1].seconds, 2.5);
