@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/fight_canvas.h"
 #include "kitchen/enum_panel.h"
 #include "meta/guide.h"
 #include "platform/engine.h"
@@ -228,7 +229,7 @@ bool Bot::Daily() {
 // Every few minutes a look at the recipe ladder, kitchen or not: a player wants the next dish as
 // soon as it can be won, not only when the bag runs dry.
 bool Bot::LookForADish() {
-  if (engine::Time::unscaledTime() < nextRecipeLookAt_) return false;
+  if (recipeLadderDone_ || engine::Time::unscaledTime() < nextRecipeLookAt_) return false;
   engine::GameObject* tab = FindTappable("Challenge", "Button");
   if (tab == nullptr) return false;
   nextRecipeLookAt_ = engine::Time::unscaledTime() + kSecondsBetweenRecipeLooks;
@@ -336,6 +337,7 @@ bool Bot::Result() {
   if (countedResult_.Get() != &panel) {
     countedResult_ = engine::Ref<engine::GameObject>(&panel);
     nextLevelTried_ = false;
+    nextLevelPressed_ = false;
     won ? ++stats_.fightsWon : ++stats_.fightsLost;
     if (won) ++winsThisOuting_;
     if (!onRecipe_) {
@@ -349,6 +351,13 @@ bool Bot::Result() {
   }
   // A few wins fill the bag; then home to cook.
   if (!won || winsThisOuting_ >= 3) outing_ = false;
+  // 下一关 pressed and the result still up: the ladder has no next level. Its last level is not
+  // played again for nothing, and a finished recipe ladder is not looked at any more.
+  if (nextLevelPressed_) {
+    nextLevelPressed_ = false;
+    if (onRecipe_) recipeLadderDone_ = true;
+    outing_ = false;
+  }
   // A recipe fight was a detour: the kitchen still waits for an ingredient, so on to the ingredient
   // ladder before going home.
   if (onRecipe_ && !wanted_.empty()) {
@@ -358,6 +367,7 @@ bool Bot::Result() {
   }
   if (outing_ && !nextLevelTried_ && TapNamed(panel, "NextLevel")) {
     nextLevelTried_ = true;
+    nextLevelPressed_ = true;
     enterTappedFrame_ = frame_;
     return true;
   }
@@ -392,7 +402,7 @@ bool Bot::Fight() {
       engine::GameObject* speed = fight->FindDescendant("SpeedButton");
       const engine::GameObject* label = speed != nullptr ? speed->FindDescendant("SpeedText") : nullptr;
       const auto* text = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
-      if (text != nullptr && text->text() != "X3" && IsTappable(*speed)) return TapObject(*speed);
+      if (text != nullptr && text->text() != FightCanvas::SpeedLabel(3) && IsTappable(*speed)) return TapObject(*speed);
     }
     return true;  // watch the fight
   }

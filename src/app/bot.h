@@ -68,10 +68,12 @@ class Bot {
   // on the recipe ladder keeps the bot off it for the next two outings.
   bool tryRecipe_ = false;
   int recipeRest_ = 0;
-  int browseLeft_ = 0;            // levels the bot may still step down looking for a needed ingredient
-  bool onRecipe_ = false;         // this outing fights the recipe ladder
-  bool toIngredients_ = false;    // after a recipe fight: back to the menu and on to the ingredient ladder
-  std::set<std::string> wanted_;  // pictures of the ingredients the dish row marked missing at the outing's start
+  int browseLeft_ = 0;             // levels the bot may still step down looking for a needed ingredient
+  bool onRecipe_ = false;          // this outing fights the recipe ladder
+  bool nextLevelPressed_ = false;  // 下一关 tapped on the result now shown (it stays at a ladder's end)
+  bool recipeLadderDone_ = false;  // every recipe level won: no more looks for a dish
+  bool toIngredients_ = false;     // after a recipe fight: back to the menu and on to the ingredient ladder
+  std::set<std::string> wanted_;   // pictures of the ingredients the dish row marked missing at the outing's start
 
   int64_t agreementSeenFrame_ = -1;  // when the agreement was first seen (it is read before accepting)
 
