@@ -185,7 +185,7 @@ bool Bot::ClosePopup() {
   if (top.name().starts_with("DayTaskPanel") && (TapNamed(top, "Claim") || TapNamed(top, "Chest"))) return true;
   if (top.name().starts_with("PlayerPowerUpPanel") && upgradesLeftInPanel_ > 0) {
     static constexpr std::string_view kUpgrades[] = {"A", "B", "C"};
-    const std::string_view which = kUpgrades[std::uniform_int_distribution<int>(0, 2)(random_)];
+    const std::string_view which = kUpgrades[random_.Range(0, 3)];
     engine::GameObject* button = FindTappableIn(top, which, "Button");
     if (button != nullptr) {
       --upgradesLeftInPanel_;
@@ -248,8 +248,8 @@ bool Bot::Upgrade() {
   if (engine::Time::time() < nextUpgradeAt_) return false;
   engine::GameObject* open = FindTappable("UpPanel", "Button");
   if (open == nullptr) return false;
-  nextUpgradeAt_ = engine::Time::time() + 60.0 + std::uniform_real_distribution<double>(0.0, 30.0)(random_);
-  upgradesLeftInPanel_ = std::uniform_int_distribution<int>(1, 2)(random_);
+  nextUpgradeAt_ = engine::Time::time() + 60.0 + random_.Range(0.0f, 30.0f);
+  upgradesLeftInPanel_ = random_.Range(1, 3);
   TapObject(*open);
   nextActionFrame_ = frame_ + kFramesToLook;
   return true;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/object.h"
+#include "platform/random.h"
 
 namespace app {
 
@@ -44,7 +44,9 @@ class Bot {
   static bool AcceptAgreement();
 
  private:
-  std::mt19937_64 random_;
+  // The engine's generator, not a standard distribution: those draw differently in each C++
+  // library, and the same seed must play the same game natively and in the browser.
+  engine::RandomSource random_;
   BotStats stats_;
   int64_t frame_ = 0;
   int64_t nextActionFrame_ = 0;

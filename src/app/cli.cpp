@@ -13,6 +13,7 @@
 #include "app/app_identity.h"
 #include "app/bot.h"
 #include "app/headless.h"
+#include "app/page_state.h"
 #include "app/record_file.h"
 #include "app/registration.h"
 #include "app/report.h"
@@ -21,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/web_storage_settings.h"
 
 namespace app {
 namespace {
@@ -30,16 +32,32 @@ std::filesystem::path DefaultAssets() {
   return JIACHU_DEFAULT_ASSETS_DIR;
 }
 
+// The build's generated resources (sounds), for a program run away from its build tree.
+std::filesystem::path DefaultGeneratedAssets() {
+  if (const char* env = std::getenv("JIACHU_GENERATED_ASSETS"); env != nullptr && *env != '\0') return env;
+  return HeadlessOptions{}.generatedAssetsDir;
+}
+
 // Plays the main scene in a window on the real frame clock. Leaving the block destroys the
-// engine, which runs every OnDestroy (the stored timestamps are written there).
-int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) {
+// engine, which runs every OnDestroy (the stored timestamps are written there). In a browser page
+// the frames come after this returns: the engine, the bot and the options stay for the page's life.
+int RunWindowed(const HeadlessOptions& runOptions, frontend::WindowOptions window) {
+  struct Session {
+    HeadlessOptions options;
+    SettingsWatch watch;  // before the engine, which it outlives
+    std::unique_ptr<engine::Engine> game;
+    std::unique_ptr<Bot> bot;
+  };
+  auto session = std::make_unique<Session>();
+  session->options = runOptions;
+  const HeadlessOptions& options = session->options;
   std::shared_ptr<engine::ConsoleSink> console;
   if (options.verbose) {
     console = std::make_shared<engine::ConsoleSink>();
     engine::Log::AddSink(console);
   }
   frontend::WindowResult result;
-  SettingsWatch watch;
+  SettingsWatch& watch = session->watch;
   {
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = options.assetsDir;
@@ -49,34 +67,45 @@ int RunWindowed(const HeadlessOptions& options, frontend::WindowOptions window) 
     engineOptions.logMaxBytes = options.logMaxBytes;
     engineOptions.frameClock = std::make_unique<engine::RealFrameClock>();
     engineOptions.seed = options.seed;
-    engine::Engine game(std::move(engineOptions));
+    // The page keeps its settings in the browser's own storage (see engine/web_storage_settings.h).
+    if (engine::RunsInBrowser())
+      engineOptions.settings = std::make_unique<engine::WebStorageSettings>(engine::BrowserLocalStorage());
+    session->game = std::make_unique<engine::Engine>(std::move(engineOptions));
+    engine::Engine& game = *session->game;
     RegisterComponents(game.registry());
     watch.Attach(game);
     if (!game.settingsProblem().empty()) {
       result.exitCode = 1;
       result.error = "cannot open the stored settings: " + game.settingsProblem();
     } else {
-      std::unique_ptr<Bot> bot;
-      if (options.bot) bot = std::make_unique<Bot>(options.seed);
-      window.onOpen = [&](std::string& error) {
-        ApplyCutOuts(options.cutOuts);
-        error = StartGame(game, options.assetsDir, options.fillBag);
+      if (options.bot) session->bot = std::make_unique<Bot>(options.seed);
+      Session* live = session.get();
+      window.onOpen = [live](std::string& error) {
+        ApplyCutOuts(live->options.cutOuts);
+        error = StartGame(*live->game, live->options.assetsDir, live->options.fillBag);
         return error.empty();
       };
       // The main scene may find its design data broken on its first frame: stop there.
-      window.beforeFrame = [&bot, &game] {
+      window.beforeFrame = [live] {
         if (!StartupProblem().empty()) {
-          game.RequestQuit();
+          live->game->RequestQuit();
           return;
         }
-        if (bot) bot->BeforeFrame();
+        if (live->bot) live->bot->BeforeFrame();
       };
       result = frontend::RunWindow(game, window);
+      if (result.inPage) {
+        SetPageBot(session->bot.get());
+        (void)session.release();
+        return result.exitCode;
+      }
       if (std::string problem = StartupProblem(); !problem.empty() && result.exitCode == 0) {
         result.exitCode = 1;
         result.error = std::move(problem);
       }
     }
+    session->bot.reset();
+    session->game.reset();
   }
   if (console) engine::Log::RemoveSink(console);
   std::vector<std::string> warnings;
@@ -187,7 +216,7 @@ int Main(int argc, char** argv) {
       "next start will not have them; 100 and up: a bad command line.");
   CLI11_PARSE(cli, argc, argv);
   engine::Log::FlushOnCrashSignals();
-  if (validate->parsed()) return RunValidate(validateDir, std::cout, HeadlessOptions{}.generatedAssetsDir);
+  if (validate->parsed()) return RunValidate(validateDir, std::cout, DefaultGeneratedAssets());
 
   if (reportCmd->parsed()) {
     ParseSeeds(seeds, report.seeds);
@@ -202,6 +231,7 @@ int Main(int argc, char** argv) {
   if (exportCmd->parsed()) return RunExport(options.dataDir, recordFile, std::cout, std::cerr);
   if (importCmd->parsed()) return RunImport(options.dataDir, assetsDir, recordFile, std::cout, std::cerr);
   options.assetsDir = assetsDir;
+  options.generatedAssetsDir = DefaultGeneratedAssets();
   if (!cutOuts.empty()) ParseCutOuts(cutOuts, options.cutOuts);
   if (!startAt.empty()) options.now = engine::LocalClock::Parse(startAt);
   if (!headless) {

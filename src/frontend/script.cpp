@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <utility>
 
+#include "platform/parse_decimal.h"
 #include "platform/parse_int.h"
 
 namespace frontend {
@@ -19,10 +19,10 @@ std::string Lower(std::string_view s) {
 }
 
 bool ParseNumber(const std::string& word, double& out) {
-  const char* begin = word.data();
-  const char* end = begin + word.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  const auto number = engine::ParseDecimal(word);
+  if (!number) return false;
+  out = *number;
+  return true;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "frontend/text.h"
 
+#ifndef JIACHU_WEB
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace frontend {
@@ -86,6 +89,48 @@ void Merge(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
 
 // ---- fonts ------------------------------------------------------------------------------------
 
+#ifdef JIACHU_WEB
+
+// The page has no fontconfig: it packs the one face the game uses, cut down to its characters,
+// in both weights.
+FontLibrary::FontLibrary() {
+  if (TTF_Init() != 0) {
+    problem_ = std::string("cannot start the font renderer: ") + TTF_GetError();
+    return;
+  }
+  ttf_ = true;
+  defaultFace_ = Match("regular", true);
+  defaultBold_ = Match("bold", true);
+  if (defaultFace_.file.empty()) {
+    problem_ = "the packed font " + std::string(kPackedFontFolder) + "/regular.otf is missing";
+    return;
+  }
+  if (defaultBold_.file.empty()) {
+    defaultBold_ = defaultFace_;
+    defaultBold_.syntheticBold = true;
+  }
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  open_.clear();
+  if (ttf_) TTF_Quit();
+}
+
+// Every family is the packed face; the pattern only says which weight.
+FontFace FontLibrary::Match(const std::string& pattern, bool) {
+  FontFace face;
+  const bool bold = pattern == "bold" || pattern.find(":weight=bold") != std::string::npos;
+  const std::string file = std::string(kPackedFontFolder) + (bold ? "/bold.otf" : "/regular.otf");
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    std::fclose(f);
+    face.file = file;
+  }
+  return face;
+}
+
+#else
+
 FontLibrary::FontLibrary() {
   if (TTF_Init() != 0) {
     problem_ = std::string("cannot start the font renderer: ") + TTF_GetError();
@@ -142,6 +187,8 @@ FontFace FontLibrary::Match(const std::string& pattern, bool needCjk) {
   FcPatternDestroy(pat);
   return face;
 }
+
+#endif  // JIACHU_WEB
 
 const FontFace& FontLibrary::Face(const std::string& family, bool bold) {
   if (family.empty()) return bold ? defaultBold_ : defaultFace_;

@@ -23,6 +23,11 @@ struct FontFace {
   bool operator<(const FontFace& o) const { return std::tie(file, index) < std::tie(o.file, o.index); }
 };
 
+#ifdef JIACHU_WEB
+// Where the web page packs its fonts (regular.otf, bold.otf).
+inline constexpr const char* kPackedFontFolder = "/fonts";
+#endif
+
 class FontLibrary {
  public:
   FontLibrary();
@@ -47,7 +52,9 @@ class FontLibrary {
   std::map<std::pair<std::string, bool>, FontFace> faces_;
   std::map<std::pair<FontFace, int>, TTF_Font*> open_;
   bool ttf_ = false;
+#ifndef JIACHU_WEB
   bool fontconfig_ = false;
+#endif
 
   FontFace Match(const std::string& pattern, bool needCjk);
 };

@@ -20,6 +20,11 @@
 #include "platform/input.h"
 #include "platform/sanitizer.h"
 #include "platform/screen.h"
+#include "platform/web_storage_settings.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace frontend {
 namespace {
@@ -97,6 +102,9 @@ class Window {
   Window(engine::Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
   ~Window() { Close(); }
   WindowResult Run();
+  // In a browser page: opens, then plays one frame per animation frame of the page. The window
+  // lives on (the caller leaks it) for the page's life.
+  WindowResult StartInPage();
 
  private:
   engine::Engine& engine_;
@@ -121,6 +129,8 @@ class Window {
   std::optional<SDL_FingerID> finger_;
   std::optional<glm::vec2> pendingMove_;
   double period_ = 1.0 / 60;
+  double start_ = 0;
+  std::size_t nextScript_ = 0;
 
   bool Open();
   void Close();
@@ -128,6 +138,9 @@ class Window {
   ViewTransform View() const;
   void RenderSystem();
   bool Pump(bool& quit);
+  // One turn of the loop: script events due, the before-frame hook, input, the engine's frame.
+  // False when the run is over.
+  bool Frame(bool& quit, bool& input);
   void Handle(const SDL_Event& e, bool& quit, bool& input);
   glm::vec2 PointsToPixels(float x, float y) const {
     return {x * pointsToPixelsX_, static_cast<float>(drawableHeight_) - y * pointsToPixelsY_};
@@ -150,9 +163,14 @@ bool Window::Open() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
   // Finding and opening the fonts takes a while; it needs nothing of the window, so it runs while
-  // the window and its renderer are made.
+  // the window and its renderer are made (the page has no threads: there it waits its turn).
+#ifdef __EMSCRIPTEN__
+  constexpr auto kFontLaunch = std::launch::deferred;
+#else
+  constexpr auto kFontLaunch = std::launch::async;
+#endif
   std::future<std::unique_ptr<FontLibrary>> fonts =
-      std::async(std::launch::async, [] { return std::make_unique<FontLibrary>(); });
+      std::async(kFontLaunch, [] { return std::make_unique<FontLibrary>(); });
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     result_.error = std::string("cannot open the display: ") + SDL_GetError();
     return false;
@@ -459,21 +477,12 @@ WindowResult Window::Run() {
       return result_;
     }
   }
-  const double start = GameNow();
-  std::size_t nextScript = 0;
+  start_ = GameNow();
   bool quit = false;
   while (!quit && !engine_.quitRequested()) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    while (nextScript < options_.script.size() && options_.script[nextScript].at <= GameNow() - start + 1e-9)
-      PushScriptEvent(options_.script[nextScript++]);
-    if (options_.beforeFrame) options_.beforeFrame();
-    const bool input = Pump(quit);
-    if (quit) break;
-    engine_.RunFrame();
-    ++result_.frames;
-    if (result_.drawnFrames > 0) OpenSound();
-    if (options_.seconds > 0 && GameNow() - start >= options_.seconds - 1e-9) break;
-    if (options_.maxFrames > 0 && result_.frames >= options_.maxFrames) break;
+    bool input = false;
+    if (!Frame(quit, input)) break;
     if (!options_.pace) continue;
 
     const bool idle = !drewThisFrame_ && !input && !forceDraw_ && !shake_.Active(Now());
@@ -484,9 +493,9 @@ WindowResult Window::Run() {
       // The next tap is due in game time; at a time scale of 0 the game's clock stands and the idle
       // wait alone paces the frames.
       const double scale = engine_.time().timeScale;
-      if (nextScript < options_.script.size() && scale > 0)
-        wait = std::min(
-            wait, static_cast<int>(std::ceil((options_.script[nextScript].at - (GameNow() - start)) / scale * 1000)));
+      if (nextScript_ < options_.script.size() && scale > 0)
+        wait = std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript_].at - (GameNow() - start_)) /
+                                                         scale * 1000)));
       if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     } else {
       // Vsync paces the frames where the driver has it; elsewhere, wait out the refresh period.
@@ -495,8 +504,9 @@ WindowResult Window::Run() {
       if (figuresOnlyFrames_ >= kFramesBeforeFiguresPace && !input && !shake_.Active(Now())) {
         // Only the idle loops move: the slower pace, woken at once by any event.
         int wait = static_cast<int>((std::max(period_, kFiguresOnlyPeriod) - spent) * 1000);
-        if (nextScript < options_.script.size())
-          wait = std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript].at - (Now() - start)) * 1000)));
+        if (nextScript_ < options_.script.size())
+          wait =
+              std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript_].at - (Now() - start_)) * 1000)));
         if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
       } else if (const double left = period_ - spent; left > 0.001) {
         SDL_Delay(static_cast<Uint32>(left * 1000));
@@ -513,6 +523,47 @@ WindowResult Window::Run() {
   return result_;
 }
 
+bool Window::Frame(bool& quit, bool& input) {
+  while (nextScript_ < options_.script.size() && options_.script[nextScript_].at <= GameNow() - start_ + 1e-9)
+    PushScriptEvent(options_.script[nextScript_++]);
+  if (options_.beforeFrame) options_.beforeFrame();
+  input = Pump(quit);
+  if (quit) return false;
+  engine_.RunFrame();
+  ++result_.frames;
+  if (result_.drawnFrames > 0) OpenSound();
+  if (options_.seconds > 0 && GameNow() - start_ >= options_.seconds - 1e-9) return false;
+  return !(options_.maxFrames > 0 && result_.frames >= options_.maxFrames);
+}
+
+WindowResult Window::StartInPage() {
+  if (!Open()) {
+    result_.exitCode = 1;
+    return result_;
+  }
+  if (options_.onOpen) {
+    std::string error;
+    if (!options_.onOpen(error)) {
+      result_.exitCode = 1;
+      result_.error = error;
+      return result_;
+    }
+  }
+  start_ = GameNow();
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames (one per animation frame) and sleeps an idle page itself.
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto& window = *static_cast<Window*>(self);
+        bool quit = false, input = false;
+        if (!window.Frame(quit, input) || window.engine_.quitRequested()) emscripten_cancel_main_loop();
+      },
+      this, 0, 0);
+#endif
+  result_.inPage = true;
+  return result_;
+}
+
 }  // namespace
 
 #if JIACHU_UNDER_ASAN
@@ -522,6 +573,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 #endif
 
 bool HasDisplay() {
+  if (engine::RunsInBrowser()) return true;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* v = std::getenv(name); v != nullptr && *v != '\0') return true;
   return false;
@@ -531,6 +583,11 @@ WindowResult RunWindow(engine::Engine& engine, const WindowOptions& options) {
   WindowOptions effective = options;
   if (effective.startedAt == std::chrono::steady_clock::time_point{})
     effective.startedAt = std::chrono::steady_clock::now();
+  if (engine::RunsInBrowser()) {
+    // The page's frames come after this returns: the window and its options stay for the page's life.
+    auto* window = new Window(engine, *new WindowOptions(std::move(effective)));
+    return window->StartInPage();
+  }
   Window window(engine, effective);
   WindowResult result = window.Run();
   return result;

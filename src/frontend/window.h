@@ -18,7 +18,8 @@ class Engine;
 
 namespace frontend {
 
-// True when there is a display to open a window on (DISPLAY or WAYLAND_DISPLAY is set).
+// True when there is a display to open a window on (DISPLAY or WAYLAND_DISPLAY is set, or a
+// browser page).
 bool HasDisplay();
 
 struct WindowOptions {
@@ -64,6 +65,9 @@ struct WindowResult {
   int64_t drawnFrames = 0;       // frames that were drawn and presented
   double firstFrameSeconds = 0;  // from the call to the first presented frame
   std::string renderer;          // the SDL renderer used
+  // In a browser page: the window plays on after the call returned (one frame per animation
+  // frame), and what its hooks use must live as long as the page.
+  bool inPage = false;
 };
 
 // Opens the window on the current engine's scene and runs frames until the window closes, the game

@@ -157,6 +157,15 @@ class Engine {
 // The game's view of its process and data folder.
 class Application {
  public:
+  // The browser build (the page, and the same program run headless under node), where a page
+  // cannot quit itself and files do not reach the player's folders. JIACHU_WEB is defined there.
+  static constexpr bool IsWebBuild() {
+#ifdef JIACHU_WEB
+    return true;
+#else
+    return false;
+#endif
+  }
   static std::string persistentDataPath();
   static void Quit();
   // The default persistent data folder of the application `name`: $XDG_DATA_HOME/<name>, or

@@ -20,17 +20,21 @@ constexpr double kTimeEpsilon = 1e-7;
 
 // ---- promise ---------------------------------------------------------------------------------
 
-coro::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(Handle finished) noexcept {
+void Sequence::promise_type::FinalAwaiter::await_suspend(Handle finished) noexcept {
   SequenceEntry* entry = SequenceScheduler::CurrentEntry();
   if (coro::coroutine_handle<> parent = finished.promise().continuation) {
-    if (entry != nullptr) entry->current = parent;
-    return parent;
+    if (entry == nullptr) {
+      parent.resume();
+      return;
+    }
+    entry->current = parent;
+    entry->handover = true;
+    return;
   }
   if (entry != nullptr) {
     entry->wait = WaitKind::None;
     entry->current = {};
   }
-  return coro::noop_coroutine();
 }
 
 void Sequence::promise_type::unhandled_exception() {
@@ -43,10 +47,15 @@ void Sequence::promise_type::unhandled_exception() {
   }
 }
 
-coro::coroutine_handle<> SequenceInlineAwaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
+void SequenceInlineAwaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
   child.handle_.promise().continuation = parent;
-  if (SequenceEntry* entry = SequenceScheduler::CurrentEntry()) entry->current = child.handle_;
-  return child.handle_;
+  SequenceEntry* entry = SequenceScheduler::CurrentEntry();
+  if (entry == nullptr) {
+    child.handle_.resume();
+    return;
+  }
+  entry->current = child.handle_;
+  entry->handover = true;
 }
 
 // ---- awaitables ------------------------------------------------------------------------------
@@ -169,8 +178,15 @@ void SequenceScheduler::Resume(uint32_t slot) {
   entries_[slot].resuming = true;
   entries_[slot].wait = WaitKind::None;
   entries_[slot].condition = nullptr;
-  const coro::coroutine_handle<> step = entries_[slot].current;
-  step.resume();
+  // A step that hands over (a child sequence starting or ending) suspends and leaves the next
+  // coroutine in `current`; it goes on from here, so deep nesting never grows the stack.
+  coro::coroutine_handle<> step = entries_[slot].current;
+  for (;;) {
+    entries_[slot].handover = false;
+    step.resume();
+    if (!entries_[slot].handover) break;
+    step = entries_[slot].current;
+  }
   g_runningSlot = previous;
   // Sequences started by those steps may have grown the entry table: index again.
   SequenceEntry& e = entries_[slot];
@@ -188,7 +204,7 @@ void SequenceScheduler::Finish(uint32_t slot) {
   e.condition = nullptr;
   Component* owner = e.owner;
   e.owner = nullptr;
-  const Sequence::Handle root = std::exchange(e.root, {});
+  Sequence::Handle root = std::exchange(e.root, {});
   e.current = {};
   if (owner != nullptr) {
     auto& list = owner->sequences_;

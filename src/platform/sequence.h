@@ -47,7 +47,7 @@ class Sequence {
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(Handle finished) noexcept;
+      void await_suspend(Handle finished) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -85,7 +85,7 @@ class Sequence {
 struct SequenceInlineAwaiter {
   Sequence child;
   bool await_ready() const noexcept { return !child.Valid(); }
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
+  void await_suspend(coro::coroutine_handle<> parent) noexcept;
   void await_resume() noexcept {}
 };
 inline SequenceInlineAwaiter operator co_await(Sequence&& s) noexcept { return SequenceInlineAwaiter{std::move(s)}; }
@@ -140,6 +140,10 @@ struct SequenceEntry {
   bool live = false;
   bool resuming = false;
   bool stopRequested = false;
+  // Set when a step hands over to another coroutine of this sequence (a child starting, or one
+  // ending into its parent): the scheduler resumes `current` in a loop rather than the awaiters
+  // jumping there themselves, which would need tail calls (not every target has them).
+  bool handover = false;
   Component* owner = nullptr;
   uint32_t ownerIndex = 0;  // position in the owner's list
   Sequence::Handle root;

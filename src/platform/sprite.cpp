@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "platform/json_text.h"
 #include "platform/log.h"
+#include "platform/parse_decimal.h"
 #include "platform/parse_int.h"
 
 namespace engine {
@@ -56,11 +56,10 @@ std::optional<std::string_view> Attribute(std::string_view tag, std::string_view
 bool ParseNumber(std::string_view text, double& value, std::string_view& rest) {
   std::size_t i = 0;
   while (i < text.size() && IsSpace(text[i])) ++i;
-  const char* begin = text.data() + i;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(begin, end, value);
-  if (result.ec != std::errc()) return false;
-  rest = text.substr(static_cast<std::size_t>(result.ptr - text.data()));
+  const auto number = ParseDecimalPrefix(text.substr(i));
+  if (!number) return false;
+  value = number->value;
+  rest = text.substr(i + number->length);
   return true;
 }
 

@@ -229,6 +229,31 @@ TEST_F(EngineTest, AnInlineChildRunsInPlaceOfItsParent) {
   EXPECT_FALSE(track->alive);
 }
 
+// Each level awaits the next inline; the deepest waits a frame when asked. The scheduler, not
+// the awaiters, moves between the levels, so a long chain must not grow the stack.
+Sequence Nested(int depth, bool waitAtBottom, std::shared_ptr<int> ended) {
+  if (depth > 0) {
+    co_await Nested(depth - 1, waitAtBottom, ended);
+  } else if (waitAtBottom) {
+    co_await engine::NextFrame();
+  }
+  ++*ended;
+}
+
+TEST_F(EngineTest, ADeepChainOfInlineChildrenRunsWithoutGrowingTheStack) {
+  constexpr int kDepth = 200000;
+  for (const bool waitAtBottom : {false, true}) {
+    auto* host = GameObject::Create("Host")->AddComponent<Host>();
+    auto ended = std::make_shared<int>(0);
+    const SequenceHandle h = host->StartSequence(Nested(kDepth, waitAtBottom, ended));
+    EXPECT_EQ(*ended, waitAtBottom ? 0 : kDepth + 1) << waitAtBottom;
+    EXPECT_EQ(h.Running(), waitAtBottom);
+    t->RunFrame();
+    EXPECT_EQ(*ended, kDepth + 1) << waitAtBottom;
+    EXPECT_FALSE(h.Running());
+  }
+}
+
 TEST_F(EngineTest, StoppingAParentEndsItsInlineChild) {
   auto* host = GameObject::Create("Host")->AddComponent<Host>();
   auto track = std::make_shared<Track>();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +24,7 @@
 
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "platform/web_storage_settings.h"
 #include "support/full_disk_vfs.h"
 #include "support/test_engine.h"
 
@@ -34,6 +36,7 @@ using engine::LogLevel;
 using engine::MemorySettings;
 using engine::SettingsStore;
 using engine::SqliteSettings;
+using engine::WebStorageSettings;
 using testing_support::FullDiskVfs;
 
 // A fresh folder under /tmp, removed with its contents at the end.
@@ -194,11 +197,52 @@ const WriteCase kWriteCases[] = {
 std::string WriteCaseName(const WriteCase& c) { return c.name; }
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
-enum class Backend { Memory, Sqlite };
-void PrintTo(Backend backend, std::ostream* os) { *os << (backend == Backend::Memory ? "Memory" : "Sqlite"); }
+// The browser's storage as the page has it: items that outlive the store reading them, shared with
+// other pages of the site (items without our prefix), and a quota that can refuse a write.
+struct BrowserItems {
+  std::map<std::string, std::string> items;
+  bool full = false;
+};
 
-std::unique_ptr<SettingsStore> OpenStore(Backend backend, const std::string& dbPath) {
+class FakeBrowserStorage final : public engine::KeyValueStorage {
+ public:
+  explicit FakeBrowserStorage(std::shared_ptr<BrowserItems> items) : items_(std::move(items)) {}
+  std::vector<std::pair<std::string, std::string>> ItemsWithPrefix(std::string_view prefix) const override {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& item : items_->items)
+      if (item.first.starts_with(prefix)) out.push_back(item);
+    return out;
+  }
+  bool SetItem(const std::string& name, const std::string& value) override {
+    if (items_->full) return false;
+    items_->items[name] = value;
+    return true;
+  }
+  void RemoveItem(const std::string& name) override { items_->items.erase(name); }
+
+ private:
+  std::shared_ptr<BrowserItems> items_;
+};
+
+std::unique_ptr<WebStorageSettings> OpenWebStore(const std::shared_ptr<BrowserItems>& items) {
+  return std::make_unique<WebStorageSettings>(std::make_unique<FakeBrowserStorage>(items));
+}
+
+enum class Backend { Memory, Sqlite, WebStorage };
+const char* BackendName(Backend backend) {
+  switch (backend) {
+    case Backend::Memory: return "Memory";
+    case Backend::Sqlite: return "Sqlite";
+    case Backend::WebStorage: return "WebStorage";
+  }
+  return "";
+}
+void PrintTo(Backend backend, std::ostream* os) { *os << BackendName(backend); }
+
+std::unique_ptr<SettingsStore> OpenStore(Backend backend, const std::string& dbPath,
+                                         const std::shared_ptr<BrowserItems>& browser) {
   if (backend == Backend::Memory) return std::make_unique<MemorySettings>();
+  if (backend == Backend::WebStorage) return OpenWebStore(browser);
   return std::make_unique<SqliteSettings>(dbPath);
 }
 
@@ -206,15 +250,23 @@ class SettingsWriteTest : public ::testing::TestWithParam<std::tuple<Backend, Wr
  protected:
   TempDir dir_;
   std::string dbPath_ = dir_.path() + "/settings.db";
+  std::shared_ptr<BrowserItems> browser_ = std::make_shared<BrowserItems>();
 };
 
 TEST_P(SettingsWriteTest, ReadsBackWhatWasWritten) {
   const auto& [backend, c] = GetParam();
   ASSERT_FALSE(dir_.path().empty());
-  auto store = OpenStore(backend, dbPath_);
+  auto store = OpenStore(backend, dbPath_, browser_);
   c.act(*store);
   ExpectState(*store, c.after);
 
+  if (backend == Backend::WebStorage) {
+    // A reload: a new store reads the items the last one left.
+    store.reset();
+    SCOPED_TRACE("after reloading the page");
+    ExpectState(*OpenWebStore(browser_), c.after);
+    return;
+  }
   if (backend != Backend::Sqlite) return;
   // The file must tell the same story to a store that starts from it.
   EXPECT_TRUE(std::filesystem::exists(dbPath_));
@@ -226,12 +278,73 @@ TEST_P(SettingsWriteTest, ReadsBackWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsWriteTest,
-                         ::testing::Combine(::testing::Values(Backend::Memory, Backend::Sqlite),
+                         ::testing::Combine(::testing::Values(Backend::Memory, Backend::Sqlite, Backend::WebStorage),
                                             ::testing::ValuesIn(kWriteCases)),
                          [](const auto& test) {
-                           return std::string(std::get<0>(test.param) == Backend::Memory ? "Memory_" : "Sqlite_") +
+                           return std::string(BackendName(std::get<0>(test.param))) + "_" +
                                   WriteCaseName(std::get<1>(test.param));
                          });
+
+// ---- the browser's storage ------------------------------------------------------------------
+
+// Every write is in the browser's items when the call returns, so a page closed right after keeps it.
+TEST(WebStorageSettingsTest, EachWriteIsInTheBrowsersItemsWhenTheCallReturns) {
+  auto browser = std::make_shared<BrowserItems>();
+  auto store = OpenWebStore(browser);
+  store->SetInt("PlayerLevel", 7);
+  EXPECT_EQ(browser->items.at("jiachu:PlayerLevel"), "i:7");
+  store->SetString("PlayerName", "小厨");
+  EXPECT_EQ(browser->items.at("jiachu:PlayerName"), "s:小厨");
+  store->DeleteKey("PlayerLevel");
+  EXPECT_FALSE(browser->items.contains("jiachu:PlayerLevel"));
+}
+
+// The site's other items are not ours: read past, never deleted; an item of ours that does not read
+// as a setting is left for a person to look at rather than dropped.
+TEST(WebStorageSettingsTest, ItemsThatAreNotSettingsOfOursAreLeftAlone) {
+  auto browser = std::make_shared<BrowserItems>();
+  browser->items = {{"other-game:Gold", "i:5"},
+                    {"jiachu:Gold", "i:12"},
+                    {"jiachu:Broken", "x:1"},
+                    {"jiachu:BadNumber", "i:12abc"},
+                    {"jiachu:Text", "s:"}};
+  LogCapture log;
+  auto store = OpenWebStore(browser);
+  ExpectState(*store, {{"Gold", 12},
+                       {"Text", std::string()},
+                       {"Broken", Absent{}},
+                       {"BadNumber", Absent{}},
+                       {"other-game:Gold", Absent{}}});
+  EXPECT_THAT(store->Unreadable(), ::testing::UnorderedElementsAre("jiachu:Broken", "jiachu:BadNumber"));
+  EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 2u);
+  store->DeleteAll();
+  EXPECT_EQ(browser->items, (std::map<std::string, std::string>{{"other-game:Gold", "i:5"}}));
+}
+
+// A full storage refuses: memory keeps the value, the change counts as unsaved and goes with the
+// next write that gets through (or the engine's retry), as on a full disk.
+TEST(WebStorageSettingsTest, ARefusedWriteWaitsAndGoesWithTheNextOne) {
+  auto browser = std::make_shared<BrowserItems>();
+  auto store = OpenWebStore(browser);
+  std::vector<std::size_t> counts;
+  store->AddUnsavedListener([&](std::size_t n) { counts.push_back(n); });
+  store->SetInt("Gold", 1);
+  browser->full = true;
+  store->SetInt("Gold", 2);
+  store->SetString("Bag", "米");
+  EXPECT_EQ(store->GetInt("Gold"), 2);
+  EXPECT_EQ(store->Unsaved(), 2u);
+  EXPECT_EQ(browser->items.at("jiachu:Gold"), "i:1");
+  EXPECT_FALSE(store->SaveUnsaved());
+  // The same value again is still a change to store.
+  browser->full = false;
+  store->SetInt("Gold", 2);
+  EXPECT_EQ(store->Unsaved(), 0u);
+  EXPECT_EQ(browser->items.at("jiachu:Gold"), "i:2");
+  EXPECT_EQ(browser->items.at("jiachu:Bag"), "s:米");
+  EXPECT_THAT(counts, ::testing::ElementsAre(1u, 2u, 0u));
+  ExpectState(*OpenWebStore(browser), {{"Gold", 2}, {"Bag", std::string("米")}});
+}
 
 // ---- the file across sessions ---------------------------------------------------------------
 

@@ -1,0 +1,84 @@
+#include "app/page_state.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "app/bot.h"
+#include "core/game_services.h"
+#include "core/player_manager.h"
+#include "kitchen/kitchen_stats.h"
+#include "meta/guide.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "platform/screen.h"
+#include "ui/base_panel.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+namespace app {
+namespace {
+
+const Bot* g_pageBot = nullptr;
+
+// Drawn pixels, y down, as a page's touch gives them.
+nlohmann::json PixelsOf(const engine::GameObject& go) {
+  const glm::vec2 screen = engine::Screen::CanvasToScreen(Bot::CentreOf(go));
+  return {std::lround(screen.x), std::lround(static_cast<float>(engine::Screen::height()) - screen.y)};
+}
+
+}  // namespace
+
+void SetPageBot(const Bot* bot) { g_pageBot = bot; }
+
+std::string PageState() {
+  nlohmann::ordered_json state;
+  state["scene"] = engine::SceneManager::GetActiveSceneInfo().name;
+  if (PlayerManager* player = Player()) {
+    PlayerData& record = player->PlayerData();
+    state["level"] = record.playerLevel.Data();
+    state["gold"] = record.playerGold.Data();
+  }
+  state["taps"] = KitchenStats::Current().taps;
+  state["tutorial"] = GuideCanvas::Progress();
+  nlohmann::json popups = nlohmann::json::array();
+  for (const char* tag : {"PopCanvas", "OverCanvas"}) {
+    engine::GameObject* canvas = engine::GameObject::FindWithTag(tag);
+    if (canvas == nullptr) continue;
+    for (const auto& child : canvas->children())
+      if (child->activeInHierarchy() && !child->IsDestroying() && child->GetComponent<BasePanel>() != nullptr)
+        popups.push_back(child->name());
+  }
+  state["popups"] = popups;
+  nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+  if (engine::GameObject* accept = Bot::AgreementButton()) buttons["agreement"] = PixelsOf(*accept);
+  const struct {
+    const char* name;
+    const char* prefix;
+    const char* suffix;
+  } kButtons[] = {{"tap", "MianClick", "Button"},
+                  {"buy", "BuyFood", "Button"},
+                  {"upgrade", "UpPanel", "Button"},
+                  {"challenge_tab", "AToggle", ""}};
+  for (const auto& b : kButtons)
+    if (engine::GameObject* go = Bot::FindTappable(b.prefix, b.suffix)) buttons[b.name] = PixelsOf(*go);
+  state["buttons"] = buttons;
+  if (g_pageBot != nullptr) {
+    state["fights_won"] = g_pageBot->stats().fightsWon;
+    state["fights_lost"] = g_pageBot->stats().fightsLost;
+  }
+  return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// The page's tests call this through Module.ccall; the text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* jiachu_page_state() {
+  static std::string text;
+  text = app::PageState();
+  return text.c_str();
+}
+#endif
