@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Writes sw.js from its template: the list of the site's files and a version made of their hashes.
 set(hashes "")
 set(list "")

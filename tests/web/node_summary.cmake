@@ -1,9 +1,9 @@
 # The browser build plays the same game: for each seed the bot's headless run under node prints the
-# same summary, byte for byte, as the native program. Skipped (exit 77) without a web build.
+# same summary, byte for byte, as the native program. Skipped (CTest reads the "skipped" line) without a web build.
 # -DJIACHU=native program -DNODE_JS=jiachu_node.js -DNODE=node -DASSETS=... -DGENERATED=... -DWORK=...
 if(NOT EXISTS "${NODE_JS}" OR NOT NODE)
-  message("no web build at ${NODE_JS} (scripts/web.sh makes it): skipped")
-  cmake_language(EXIT 77)
+  message("web build missing at ${NODE_JS} (scripts/web.sh makes it): skipped")
+  return()
 endif()
 
 function(last_line text out)
