@@ -207,7 +207,7 @@ bool Bot::IdleGold() {
   if (engine::Time::time() < nextCoinAt_) return false;
   engine::GameObject* coin = FindTappable("OffLineGold", "Button");
   if (coin == nullptr) return false;
-  nextCoinAt_ = engine::Time::time() + 60.0 + std::uniform_real_distribution<double>(0.0, 60.0)(random_);
+  nextCoinAt_ = engine::Time::time() + 60.0 + random_.Range(0.0f, 60.0f);
   TapObject(*coin);
   nextActionFrame_ = frame_ + kFramesToLook;
   return true;

@@ -65,6 +65,13 @@ std::string PageState() {
   for (const auto& b : kButtons)
     if (engine::GameObject* go = Bot::FindTappable(b.prefix, b.suffix)) buttons[b.name] = PixelsOf(*go);
   state["buttons"] = buttons;
+  // Where some controls are, shown or not, covered or not: a test touches there and sees what the
+  // game makes of it (the tutorial's overlay lets a touch through its hole only).
+  nlohmann::ordered_json places = nlohmann::ordered_json::object();
+  for (const char* name : {"AToggle", "MainToggle"})
+    if (engine::GameObject* go = engine::GameObject::Find(name); go != nullptr && go->transform().isRect())
+      places[name] = PixelsOf(*go);
+  state["places"] = places;
   if (g_pageBot != nullptr) {
     state["fights_won"] = g_pageBot->stats().fightsWon;
     state["fights_lost"] = g_pageBot->stats().fightsLost;

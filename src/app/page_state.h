@@ -10,8 +10,8 @@ namespace app {
 class Bot;
 
 // One JSON object: scene, level, gold, taps, tutorial, popups (names), buttons (name: [x, y] of
-// the ones a touch would reach now: agreement, tap, buy, upgrade, challenge tab), and with a bot
-// its fights_won and fights_lost.
+// the ones a touch would reach now: agreement, tap, buy, upgrade, challenge tab), places (the
+// tabs' centres, whatever covers them), and with a bot its fights_won and fights_lost.
 std::string PageState();
 
 // The bot playing in the page, if any, whose counts the state includes.

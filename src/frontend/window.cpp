@@ -494,8 +494,8 @@ WindowResult Window::Run() {
       // wait alone paces the frames.
       const double scale = engine_.time().timeScale;
       if (nextScript_ < options_.script.size() && scale > 0)
-        wait = std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript_].at - (GameNow() - start_)) /
-                                                         scale * 1000)));
+        wait = std::min(
+            wait, static_cast<int>(std::ceil((options_.script[nextScript_].at - (GameNow() - start_)) / scale * 1000)));
       if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     } else {
       // Vsync paces the frames where the driver has it; elsewhere, wait out the refresh period.

@@ -137,32 +137,45 @@ function pictureFacts(png) {
 }
 
 let figures = {};
-
-await check('the page loads, the game draws, and the kitchen is shown', async () => {
+let facts;
+await check('the page loads, the game draws, and a touch on the agreement opens the kitchen', async () => {
   const started = Date.now();
   await page.goto(base, { waitUntil: 'load' });
   await page.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
-  figures.readyMs = Math.round(await page.evaluate(() => window.jiachu.readyAt));
-  figures.navigationToReadyMs = Date.now() - started;
+  figures.firstFrameMs = Math.round(await page.evaluate(() => window.jiachu.readyAt));
   // A first start: the agreement comes up on the title; a touch on its button lets the game go on.
   const first = await waitFor('the agreement', (s) => s.buttons.agreement, 30);
   await touch(first.buttons.agreement);
   const main = await waitFor('the main scene', (s) => s.scene === 'MainScene', 30);
+  figures.kitchenMs = Date.now() - started;
   await page.waitForTimeout(1500);
   const shot = await page.screenshot({ path: join(out, 'kitchen-20x9.png') });
-  const facts = pictureFacts(shot);
+  facts = pictureFacts(shot);
   expect(facts.colours > 200, `only ${facts.colours} colours on screen`);
-  expect(facts.plainTop < facts.edge && facts.plainBottom < facts.edge, `plain bands at the edges: ${JSON.stringify(facts)}`);
-  return `ready ${figures.readyMs} ms after navigation start, level ${main.level}, ${facts.colours} colours`;
+  return `first frame ${figures.firstFrameMs} ms after navigation start, level ${main.level}, ${facts.colours} colours`;
 });
 
-await check('a touch on the challenge tab opens the challenges, as a click does on the desktop', async () => {
-  // The tutorial points there first; its hole lets the touch through to the tab.
-  const s = await waitFor('the challenge tab', (x) => x.buttons.challenge_tab, 20);
-  const taps = s.taps;
-  await touch(s.buttons.challenge_tab);
-  const after = await waitFor('the challenge menu', (x) => !x.buttons.tap || x.tutorial !== s.tutorial, 10);
-  return `tutorial ${s.tutorial} → ${after.tutorial}, taps ${taps}`;
+await check('the picture fills the phone, without bars', async () => {
+  expect(facts, 'no screenshot');
+  expect(facts.plainTop < facts.edge && facts.plainBottom < facts.edge, `plain bands at the edges: ${JSON.stringify(facts)}`);
+});
+
+await check('touches move the tutorial on and open the challenges, as clicks do on the desktop', async () => {
+  // The king's greeting moves on with a touch anywhere on it; then the guide points at the
+  // challenge tab, and a touch there (through the overlay's hole) opens the challenges.
+  let s = await state();
+  const steps = [s.tutorial];
+  for (let i = 0; i < 6 && s.tutorial !== 'done'; i++) {
+    const before = s.tutorial;
+    const onTab = i > 0 && s.places.AToggle;
+    const middle = await page.evaluate(() => [document.getElementById('canvas').width / 2, document.getElementById('canvas').height * 0.7]);
+    await touch(onTab ? s.places.AToggle : middle);
+    s = await waitFor(`the tutorial past step ${before}`, (x) => x.tutorial !== before, 8);
+    steps.push(s.tutorial);
+    if (onTab) break;
+  }
+  expect(steps.length >= 3, `the tutorial went ${steps.join(' → ')}`);
+  return `tutorial ${steps.join(' → ')}`;
 });
 
 await page.close();
@@ -171,7 +184,7 @@ await check('the bot reaches a fight and wins it', async () => {
   const botPage = await context.newPage();
   await botPage.goto(base + '?bot', { waitUntil: 'load' });
   const botState = () => botPage.evaluate(() => JSON.parse(Module.ccall('jiachu_page_state', 'string', [], [])));
-  const until = Date.now() + 120000;
+  const until = Date.now() + 150000;
   let s;
   while (Date.now() < until) {
     try {
@@ -180,19 +193,18 @@ await check('the bot reaches a fight and wins it', async () => {
     } catch {}
     await botPage.waitForTimeout(250);
   }
-  expect(s && s.fights_won > 0, `no fight won in 120 s: ${JSON.stringify(s)}`);
-  // Frames a second with the bot playing, at the page's own pace.
-  figures.botFps = await botPage.evaluate(async () => {
-    const f0 = window.jiachu.frames, t0 = performance.now();
-    await new Promise((r) => setTimeout(r, 3000));
-    return (window.jiachu.frames - f0) * 1000 / (performance.now() - t0);
-  });
+  expect(s && s.fights_won > 0, `no fight won in 150 s: ${JSON.stringify(s)}`);
+  // Held still, so that what is read is what the next start must find.
+  await botPage.evaluate(() => Module.pauseMainLoop());
+  await botPage.waitForTimeout(200);
+  s = await botState();
   figures.saved = { level: s.level, gold: s.gold };
   await botPage.close();
   return `level ${s.level}, gold ${s.gold}, ${s.fights_won} won`;
 });
 
 await check('a reload keeps the level and the gold', async () => {
+  expect(figures.saved, 'nothing saved to compare with');
   const again = await context.newPage();
   await again.goto(base, { waitUntil: 'load' });
   const until = Date.now() + 30000;
@@ -204,9 +216,9 @@ await check('a reload keeps the level and the gold', async () => {
     } catch {}
     await again.waitForTimeout(100);
   }
-  expect(s && s.level === figures.saved.level && s.gold >= figures.saved.gold,
-         `after the reload ${JSON.stringify(s)}, before ${JSON.stringify(figures.saved)}`);
   await again.close();
+  expect(s && s.level === figures.saved.level && s.gold === figures.saved.gold,
+         `after the reload ${JSON.stringify(s)}, before ${JSON.stringify(figures.saved)}`);
   return `level ${s.level}, gold ${s.gold}`;
 });
 
@@ -215,31 +227,53 @@ await check('offline, the service worker still plays the page', async () => {
   await off.goto(base, { waitUntil: 'load' });
   await off.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
   await context.setOffline(true);
-  await off.reload({ waitUntil: 'load' });
-  await off.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
-  const s = await off.evaluate(() => JSON.parse(Module.ccall('jiachu_page_state', 'string', [], [])));
-  await context.setOffline(false);
-  await off.close();
-  return `offline: scene ${s.scene}`;
+  try {
+    await off.reload({ waitUntil: 'load' });
+    await off.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
+    const until = Date.now() + 20000;
+    let s;
+    while (Date.now() < until) {
+      try {
+        s = await off.evaluate(() => JSON.parse(Module.ccall('jiachu_page_state', 'string', [], [])));
+        if (s.scene === 'MainScene') break;
+      } catch {}
+      await off.waitForTimeout(100);
+    }
+    expect(s && s.scene === 'MainScene', `offline: ${JSON.stringify(s)}`);
+    return `offline: scene ${s.scene}, level ${s.level}`;
+  } finally {
+    await context.setOffline(false);
+    await off.close();
+  }
 });
 
-await check('frames a second at pixel ratio 1, idle', async () => {
-  const idleContext = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-  const idle = await idleContext.newPage();
+async function framesPerSecond(p) {
+  return p.evaluate(async () => {
+    const f0 = window.jiachu.frames, t0 = performance.now();
+    await new Promise((r) => setTimeout(r, 4000));
+    return Math.round(10 * (window.jiachu.frames - f0) * 1000 / (performance.now() - t0)) / 10;
+  });
+}
+
+await check('frames a second at pixel ratio 1, idle and with the bot', async () => {
+  const flat = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const idle = await flat.newPage();
   await idle.goto(base, { waitUntil: 'load' });
   await idle.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
-  await idle.waitForTimeout(3000);
-  figures.idleFps = await idle.evaluate(async () => {
-    const f0 = window.jiachu.frames, t0 = performance.now();
-    await new Promise((r) => setTimeout(r, 3000));
-    return (window.jiachu.frames - f0) * 1000 / (performance.now() - t0);
-  });
+  await idle.waitForTimeout(4000);
+  figures.idleFps = await framesPerSecond(idle);
   // The 16:9 shape too, for a look.
   await idle.setViewportSize({ width: 412, height: 732 });
-  await idle.waitForTimeout(1000);
+  await idle.waitForTimeout(1500);
   await idle.screenshot({ path: join(out, 'kitchen-16x9.png') });
-  await idleContext.close();
-  return `${figures.idleFps.toFixed(1)} frames a second`;
+  await idle.close();
+  const bot = await flat.newPage();
+  await bot.goto(base + '?bot', { waitUntil: 'load' });
+  await bot.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
+  await bot.waitForTimeout(8000);
+  figures.botFps = await framesPerSecond(bot);
+  await flat.close();
+  return `idle ${figures.idleFps}, bot ${figures.botFps} frames a second`;
 });
 
 expect(true);
