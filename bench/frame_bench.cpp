@@ -1,6 +1,6 @@
 // Frames of the real game, recorded and replayed: the game is played to a moment (the kitchen left
-// alone), then that one frame is collected and drawn again and again on SDL's software renderer at
-// the design size, the window's renderer on a machine without a graphics card. Nothing moves
+// alone; a screen the bot opened over the kitchen), then that one frame is collected and drawn again and again on SDL's
+// software renderer at the design size, the window's renderer on a machine without a graphics card. Nothing moves
 // between the replays, so every replay costs the same and the next change to the renderer can be
 // compared frame for frame. The window's start-up to its
 // first presented frame is timed on the real executable when a display is there.
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/app_identity.h"
+#include "app/bot.h"
 #include "app/headless.h"
 #include "app/registration.h"
 #include "frontend/hidden_view.h"
@@ -42,6 +44,19 @@ std::filesystem::path FreshFolder() {
   return pattern;
 }
 
+// The local clock follows the frames, as in a headless run: the game's timers of the day and of
+// stamina see the minutes played, however fast they were played.
+class FollowingClock final : public engine::TimeSource {
+ public:
+  engine::TimePoint Now() const override {
+    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                        std::chrono::duration<double>(engine::Engine::Current().time().unscaledTime));
+  }
+
+ private:
+  engine::TimePoint start_ = std::chrono::system_clock::now();
+};
+
 // The game on the manual clock in a folder of its own, with the agreement answered.
 struct PlayedGame {
   std::filesystem::path data = FreshFolder();
@@ -56,6 +71,8 @@ struct PlayedGame {
     options.dataDir = data;
     options.logFileName = kAppLogFileName;
     options.frameClock = std::make_unique<engine::ManualFrameClock>(1.0 / 60);
+    options.timeSource = std::make_unique<FollowingClock>();
+    options.seed = 1;
     game = std::make_unique<engine::Engine>(std::move(options));
     app::RegisterComponents(game->registry());
     // The view first: it gives the screen its size, which the game lays itself out for.
@@ -78,6 +95,29 @@ struct PlayedGame {
     while (engine::Time::time() < end && !game->quitRequested()) game->RunFrame();
   }
 };
+
+// Shown: active, and no switched-off canvas above it.
+bool Showing(const engine::GameObject* go) {
+  if (go == nullptr || !go->activeInHierarchy()) return false;
+  for (const engine::GameObject* at = go; at != nullptr; at = at->parent())
+    if (const auto* canvas = at->GetComponent<engine::Canvas>(); canvas != nullptr && !canvas->enabled()) return false;
+  return true;
+}
+
+// Some object of that name is shown (screens behind the tabs stay active with their canvas off).
+bool ShownNamed(std::string_view name) {
+  bool shown = false;
+  for (engine::GameObject* root : engine::LoadedRootObjects()) {
+    root->Walk(
+        [&](engine::GameObject& go) {
+          shown = go.name() == name && Showing(&go);
+          return !shown;
+        },
+        false);
+    if (shown) break;
+  }
+  return shown;
+}
 
 void Replay(benchmark::State& state, PlayedGame& played) {
   if (!played.problem.empty()) {
@@ -108,6 +148,27 @@ void BM_IdleKitchenFrame(benchmark::State& state) {
   Replay(state, played);
 }
 BENCHMARK(BM_IdleKitchenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The bot's usual picture: a full screen brought to the front over the kitchen, the fight it
+// spends most of its time watching, as the bot playing a first start brings it up.
+void BM_BotScreenOverKitchenFrame(benchmark::State& state) {
+  PlayedGame played;
+  if (played.problem.empty()) {
+    app::Bot bot(1);
+    const double end = engine::Time::time() + 600;
+    while (engine::Time::time() < end && !ShownNamed("FightCanvas")) {
+      bot.BeforeFrame();
+      played.game->RunFrame();
+    }
+    for (int i = 0; i < 60; ++i) {  // a second into the fight: the line-up in place
+      bot.BeforeFrame();
+      played.game->RunFrame();
+    }
+    if (!ShownNamed("FightCanvas")) state.SkipWithError("the bot brought up no fight");
+  }
+  Replay(state, played);
+}
+BENCHMARK(BM_BotScreenOverKitchenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The window from the launch of the process to its first presented frame, as the executable
 // reports it (`--verbose`), on the display there is (an Xvfb one on a machine without a screen).
