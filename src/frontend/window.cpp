@@ -133,6 +133,10 @@ class Window {
   std::size_t nextScript_ = 0;
 
   bool Open();
+  // Opens the window and runs the caller's opening hook; false (with the result set) when either fails.
+  bool Begin();
+  // At most `limit`, less when the next scripted event falls due sooner (in game time).
+  int MillisecondsToNextScriptEvent(int limit) const;
   void Close();
   void UpdateScreen();
   ViewTransform View() const;
@@ -464,20 +468,34 @@ bool Window::Screenshot(const std::filesystem::path& file, std::string& error) {
   return ok;
 }
 
-WindowResult Window::Run() {
+bool Window::Begin() {
   if (!Open()) {
     result_.exitCode = 1;
-    return result_;
+    return false;
   }
   if (options_.onOpen) {
     std::string error;
     if (!options_.onOpen(error)) {
       result_.exitCode = 1;
       result_.error = error;
-      return result_;
+      return false;
     }
   }
   start_ = GameNow();
+  return true;
+}
+
+int Window::MillisecondsToNextScriptEvent(int limit) const {
+  // The next tap is due in game time; at a time scale of 0 the game's clock stands and the limit
+  // alone paces the frames.
+  const double scale = engine_.time().timeScale;
+  if (nextScript_ >= options_.script.size() || scale <= 0) return limit;
+  const double left = (options_.script[nextScript_].at - (GameNow() - start_)) / scale;
+  return std::min(limit, static_cast<int>(std::ceil(left * 1000)));
+}
+
+WindowResult Window::Run() {
+  if (!Begin()) return result_;
   bool quit = false;
   while (!quit && !engine_.quitRequested()) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -489,13 +507,7 @@ WindowResult Window::Run() {
     if (idle) {
       // Nothing changed on screen: sleep until an event comes (or a while passes, so that timers
       // in the game still run on time).
-      int wait = options_.idleWaitMilliseconds;
-      // The next tap is due in game time; at a time scale of 0 the game's clock stands and the idle
-      // wait alone paces the frames.
-      const double scale = engine_.time().timeScale;
-      if (nextScript_ < options_.script.size() && scale > 0)
-        wait = std::min(
-            wait, static_cast<int>(std::ceil((options_.script[nextScript_].at - (GameNow() - start_)) / scale * 1000)));
+      const int wait = MillisecondsToNextScriptEvent(options_.idleWaitMilliseconds);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     } else {
       // Vsync paces the frames where the driver has it; elsewhere, wait out the refresh period.
@@ -503,10 +515,8 @@ WindowResult Window::Run() {
                            static_cast<double>(SDL_GetPerformanceFrequency());
       if (figuresOnlyFrames_ >= kFramesBeforeFiguresPace && !input && !shake_.Active(Now())) {
         // Only the idle loops move: the slower pace, woken at once by any event.
-        int wait = static_cast<int>((std::max(period_, kFiguresOnlyPeriod) - spent) * 1000);
-        if (nextScript_ < options_.script.size())
-          wait =
-              std::min(wait, static_cast<int>(std::ceil((options_.script[nextScript_].at - (Now() - start_)) * 1000)));
+        const int wait =
+            MillisecondsToNextScriptEvent(static_cast<int>((std::max(period_, kFiguresOnlyPeriod) - spent) * 1000));
         if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
       } else if (const double left = period_ - spent; left > 0.001) {
         SDL_Delay(static_cast<Uint32>(left * 1000));
@@ -537,19 +547,7 @@ bool Window::Frame(bool& quit, bool& input) {
 }
 
 WindowResult Window::StartInPage() {
-  if (!Open()) {
-    result_.exitCode = 1;
-    return result_;
-  }
-  if (options_.onOpen) {
-    std::string error;
-    if (!options_.onOpen(error)) {
-      result_.exitCode = 1;
-      result_.error = error;
-      return result_;
-    }
-  }
-  start_ = GameNow();
+  if (!Begin()) return result_;
 #ifdef __EMSCRIPTEN__
   // The browser paces the frames (one per animation frame) and sleeps an idle page itself.
   emscripten_set_main_loop_arg(
