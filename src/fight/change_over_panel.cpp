@@ -151,41 +151,36 @@ void ChangeOverPanel::ShowEnumFood(int32_t EnumID) {
   FillSlot(*slot, images != nullptr ? images->GetEnumSprite(EnumID) : nullptr, name, nullptr);
 }
 
+void ChangeOverPanel::ShowFoodInSlot(engine::GameObject& slot, const AwardFood& food) {
+  ImgManager* images = ImgManager::Shared();
+  BaseText* label = nullptr;
+  FillSlot(slot, images != nullptr ? images->GetFoodSprite(food.FoodID) : nullptr, std::to_string(food.minNum), &label);
+  FoodIcon icon;
+  icon.foodID = food.FoodID;
+  icon.text = label;
+  icon.trans = &slot;
+  icons.push_back(icon);
+}
+
 void ChangeOverPanel::ShowFoods(const std::vector<AwardFood>& data) {
   icons.clear();
   engine::GameObject* row = FoodItemParent.Get();
   if (row == nullptr) return;
   for (const auto& child : row->children()) child->SetActive(false);
-  ImgManager* images = ImgManager::Shared();
   // More pieces than slots: the row shows what fits.
   const std::size_t count = std::min(data.size(), row->childCount());
   for (std::size_t i = 0; i < count; ++i) {
     engine::GameObject* slot = row->GetChild(i);
-    BaseText* label = nullptr;
-    FillSlot(*slot, images != nullptr ? images->GetFoodSprite(data[i].FoodID) : nullptr, std::to_string(data[i].minNum),
-             &label);
-    FoodIcon icon;
-    icon.foodID = data[i].FoodID;
-    icon.text = label;
-    icon.trans = slot;
-    icons.push_back(icon);
+    ShowFoodInSlot(*slot, data[i]);
   }
 }
 
 void ChangeOverPanel::ShowFoodsBesideDish(const std::vector<AwardFood>& data) {
   engine::GameObject* row = FoodItemParent.Get();
   if (row == nullptr) return;
-  ImgManager* images = ImgManager::Shared();
   for (std::size_t i = 0; i < data.size() && i + 1 < row->childCount(); ++i) {
     engine::GameObject* slot = row->GetChild(i + 1);
-    BaseText* label = nullptr;
-    FillSlot(*slot, images != nullptr ? images->GetFoodSprite(data[i].FoodID) : nullptr, std::to_string(data[i].minNum),
-             &label);
-    FoodIcon icon;
-    icon.foodID = data[i].FoodID;
-    icon.text = label;
-    icon.trans = slot;
-    icons.push_back(icon);
+    ShowFoodInSlot(*slot, data[i]);
   }
 }
 

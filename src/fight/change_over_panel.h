@@ -48,6 +48,8 @@ class ChangeOverPanel : public BasePanel {
   void ShowFoods(const std::vector<AwardFood>& data);
   // A recipe win's ingredients, in the slots after the dish's.
   void ShowFoodsBesideDish(const std::vector<AwardFood>& data);
+  // One prize in one slot of the row: its picture and count, remembered in `icons`.
+  void ShowFoodInSlot(engine::GameObject& slot, const AwardFood& food);
   void EnableStar(int32_t star);
   void SetPassAward(int32_t passGold, int32_t passExp);
 
