@@ -112,20 +112,12 @@ bool PlayerManager::IsNewPlayer() {
 void PlayerManager::IsNotNewPlayer() { isNewPlayer.Data(0); }
 
 const std::vector<std::string>& PlayerManager::ExportKeys() {
-  static const std::vector<std::string> keys{"PlayerLevel",
-                                             "PlayerExp",
-                                             "PlayerGold",
-                                             "PlayerDiamond",
-                                             "PlayerCoupon",
-                                             "PlayerHitPowerLevel",
-                                             "PlayerPowerCritRateLevel",
-                                             "PlayerPowerCritNumLevel",
-                                             "PlayerAutoClickLevel",
-                                             "PlayerChangeKnifeLevel",
-                                             "PlayerChangeGatherLevel",
-                                             "PlayerSkillStr",
-                                             "PlayerFoodBag",
-                                             "PlayerFoodEnumBag"};
+  // The whole-number members the range rules know, then the record's three texts.
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all = RecordLimits::IntKeys();
+    all.insert(all.end(), {"PlayerSkillStr", "PlayerFoodBag", "PlayerFoodEnumBag"});
+    return all;
+  }();
   return keys;
 }
 
