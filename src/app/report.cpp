@@ -211,7 +211,7 @@ std::string JoinList(const std::vector<T>& values) {
 
 std::string UnlockMinutes(const std::vector<double>& unlocks) {
   std::string text;
-  for (const double t : unlocks) text += (text.empty() ? "" : " ") + fmt::format("{:.0f}", t / 60);
+  for (const double t : unlocks) text.append(text.empty() ? "" : " ").append(fmt::format("{:.0f}", t / 60));
   return text.empty() ? std::string("—") : text;
 }
 
@@ -357,7 +357,7 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     for (const double t : r.dishUnlocks) unlocks += (unlocks.empty() ? "" : " ") + fmt::format("{:.0f}", t);
     auto spaced = [](const std::vector<int64_t>& v) {
       std::string t;
-      for (const int64_t x : v) t += (t.empty() ? "" : " ") + std::to_string(x);
+      for (const int64_t x : v) t.append(t.empty() ? "" : " ").append(std::to_string(x));
       return t;
     };
     csv << fmt::format("{},{:.0f},{:.0f},{:.0f},{},{:.0f},{},{:.0f},{:.0f},{:.0f},{:.0f},{},{},{},{},{},{},{},{}\n",

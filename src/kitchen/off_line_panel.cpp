@@ -65,7 +65,7 @@ void OffLinePanel::GetAward() {
   if (BaseText* t = offLineTimeNum.Get()) t->SetText(player != nullptr ? player->GetOffLineTime() : std::string());
   if (BaseText* g = offLineGoldNum.Get()) {
     const int32_t left = player != nullptr ? player->GetOffLineGoldNum() : 0;
-    g->SetText("X" + std::to_string(left));
+    g->SetText(std::string("X").append(std::to_string(left)));
     g->numText = left;
   }
   ShowGoldButton(false);

@@ -126,7 +126,8 @@ FileSink::~FileSink() {
 std::string FileSink::AsideName(const std::string& path, int n) {
   const std::filesystem::path p(path);
   std::filesystem::path name = p.stem();
-  name += "." + std::to_string(n);
+  name += '.';
+  name += std::to_string(n);
   name += p.extension();
   return (p.parent_path() / name).string();
 }
