@@ -86,6 +86,15 @@ TEST_P(ScreenFit, TheBarsKeepToTheEdgesAndTheBackdropsCover) {
   const Box wallTop = WorldBoxOf("PanelCanvas/KitchenBackground/KitchenWallTop");
   EXPECT_LE(wallTop.bottom, picture.top);
   EXPECT_GE(wallTop.top, std::min(canvas.y, 1600.0f));
+  // The shelf on that wall hangs a little into the picture, but no lower than the top bar reaches on
+  // the design's shape: there it is wholly behind the bar, and the kitchen looks as it always did.
+  // On a taller screen its drawn part (all but its top 84 px) shows below the bar.
+  const Box shelf = WorldBoxOf("PanelCanvas/KitchenBackground/KitchenWallShelf");
+  EXPECT_GE(shelf.bottom, 1280 - (topBar.top - topBar.bottom));
+  EXPECT_LE(shelf.bottom, picture.top);
+  if (canvas.y > 1280) {
+    EXPECT_LE(shelf.top - 84, topBar.bottom);
+  }
 
   // The kitchen stays on its picture: what stands on the stove, the counter or the floor has the
   // same height above the bottom edge on every shape (the design's numbers).

@@ -58,7 +58,8 @@ std::vector<Expected> GameSprites(const CfgManager& cfg) {
   for (const auto& entry : fs::directory_iterator(ShippedAssets() / "Image" / "Skill"))
     if (entry.path().extension() == ".svg") all.push_back({"Image/Skill/" + entry.path().stem().string(), 128, 128});
   all.push_back({"UI/KitchenBackground", 720, 1280});
-  all.push_back({"UI/KitchenWallTop", 720, 480});  // the wall above the picture on a taller screen
+  all.push_back({"UI/KitchenWallTop", 720, 480});    // the wall above the picture on a taller screen
+  all.push_back({"UI/KitchenWallShelf", 720, 330});  // the shelf, calendar and rail on that wall
   all.push_back({"UI/FightBackground", 720, 1280});
   all.push_back({"UI/TitleBackground", 720, 1280});
   return all;
@@ -88,7 +89,8 @@ TEST(ArtAssets, AtlasIngredientsMatchTheirParticleTextures) {
   for (int i = 0; i < 6; ++i) {
     const fs::path atlas = root / "ResourceImage" / ("food" + std::to_string(i + 1) + ".svg");
     const fs::path particle = root / "Image" / "Food" / ("Food_" + std::string(names[i]) + ".svg");
-    EXPECT_TRUE(testing_support::ReadFileBytes(atlas) == testing_support::ReadFileBytes(particle)) << atlas << " and " << particle << " differ";
+    EXPECT_TRUE(testing_support::ReadFileBytes(atlas) == testing_support::ReadFileBytes(particle))
+        << atlas << " and " << particle << " differ";
   }
 }
 

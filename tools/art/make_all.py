@@ -7,7 +7,7 @@ import argparse, filecmp, os, subprocess, sys, tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, '..', '..', 'assets'))
 SCRIPTS = ['cook.py', 'family.py', 'fighter.py', 'monsters.py', 'result_figures.py', 'dishes.py', 'skill_icons.py',
-           'title_screen.py']
+           'title_screen.py', 'kitchen_wall.py']
 
 def run_all(out):
     env = dict(os.environ, PYTHONDONTWRITEBYTECODE='1')  # no __pycache__ left in the tree
