@@ -152,10 +152,28 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+namespace {
+
+// FindObjectOfType, remembered while the one found stays active: the runner asks every frame, and
+// the loaded scenes hold one game manager (a second one removes itself) and one loading flow.
+template <typename T>
+T* FindRemembered(engine::Ref<T>& remembered) {
+  if (T* found = remembered.Get();
+      found != nullptr && !found->IsDestroying() && found->gameObject().activeInHierarchy())
+    return found;
+  T* found = engine::GameObject::FindObjectOfType<T>();
+  remembered = found;
+  return found;
+}
+
+}  // namespace
+
 std::string StartupProblem() {
+  static engine::Ref<GameManager> manager;
+  static engine::Ref<LoadingFlow> loading;
   std::string error;
   if (engine::SceneManager::GetActiveSceneInfo().name == "MainScene") {
-    GameManager* starter = engine::GameObject::FindObjectOfType<GameManager>();
+    GameManager* starter = FindRemembered(manager);
     if (starter != nullptr) {
       error = starter->StartupError();
     } else if (const auto& problems = engine::Resources::Cache().problems(); !problems.empty()) {
@@ -164,7 +182,7 @@ std::string StartupProblem() {
       error = "packed files have problems:";
       for (const std::string& problem : problems) error += "\n  " + problem;
     }
-  } else if (LoadingFlow* flow = engine::GameObject::FindObjectOfType<LoadingFlow>()) {
+  } else if (LoadingFlow* flow = FindRemembered(loading)) {
     error = flow->StartupError();
   }
   return error.empty() ? std::string() : "the game cannot start: " + error;

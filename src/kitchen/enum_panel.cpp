@@ -459,7 +459,11 @@ KitchenRecord EnumPanel::Snapshot() const {
 
 void EnumPanel::Keep() {
   if (!keeping_) return;
-  std::string text = Snapshot().Encode();
+  // Called every frame: the record is compared before it is written out as text.
+  KitchenRecord record = Snapshot();
+  if (keptRecord_ && *keptRecord_ == record) return;
+  std::string text = record.Encode();
+  keptRecord_ = std::move(record);
   if (text == kept_) return;
   engine::Settings::SetString(KitchenRecord::Key, text);
   kept_ = std::move(text);
@@ -624,6 +628,7 @@ void EnumPanel::RestoreKitchen() {
   }
   keeping_ = true;
   kept_.clear();
+  keptRecord_.reset();
   Keep();
 
   // The writes come after the record says what they are for.

@@ -132,4 +132,5 @@ class EnumPanel : public BasePanel {
   std::optional<KitchenRecord::Dish> orphan_;  // a stored dish not yet refunded
   bool keeping_ = false;                       // from the restore on
   std::string kept_;                           // the record as last stored
+  std::optional<KitchenRecord> keptRecord_;    // the record `kept_` was made from
 };

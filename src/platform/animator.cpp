@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/engine_service.h"
@@ -278,6 +279,14 @@ void Animator::OnDisable() {
   if (AnimatorSystem* s = AnimatorSystem::Get(false)) s->animators.Remove(this);
 }
 
+namespace {
+int TriggerIndex(const AnimatorController* c, std::string_view name) {
+  if (c == nullptr) return -1;
+  const auto it = std::find(c->triggers.begin(), c->triggers.end(), name);
+  return it == c->triggers.end() ? -1 : static_cast<int>(it - c->triggers.begin());
+}
+}  // namespace
+
 void Animator::Bind(const std::shared_ptr<const AnimatorController>& c) {
   if (boundTo_ == c && boundTo_ != nullptr) return;
   boundTo_ = c;
@@ -285,7 +294,12 @@ void Animator::Bind(const std::shared_ptr<const AnimatorController>& c) {
   state_ = -1;
   time_ = 0;
   bindings_.clear();
-  if (c != nullptr) EnterState(c->defaultState, 0);
+  transitionTrigger_.clear();
+  if (c == nullptr) return;
+  // Looked up once here rather than by name at every evaluation.
+  for (const auto& t : c->transitions)
+    transitionTrigger_.push_back(t.trigger.empty() ? -1 : TriggerIndex(c.get(), t.trigger));
+  EnterState(c->defaultState, 0);
 }
 
 void Animator::Play(std::string_view state, int, float normalizedTime) {
@@ -302,14 +316,6 @@ void Animator::Play(std::string_view state, int, float normalizedTime) {
   pending_ = index;
   pendingNormalized_ = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
 }
-
-namespace {
-int TriggerIndex(const AnimatorController* c, std::string_view name) {
-  if (c == nullptr) return -1;
-  const auto it = std::find(c->triggers.begin(), c->triggers.end(), name);
-  return it == c->triggers.end() ? -1 : static_cast<int>(it - c->triggers.begin());
-}
-}  // namespace
 
 void Animator::SetTrigger(std::string_view trigger) {
   if (controller != boundTo_) Bind(controller);
@@ -363,7 +369,8 @@ bool Animator::FollowTransitions() {
   // Frame times are floats; a sum a hair short of the end counts as the end.
   constexpr double kHair = 1e-5;
   const double normalized = s.length > 0 ? time_ / s.length : 1.0;
-  for (const auto& t : boundTo_->transitions) {
+  for (std::size_t i = 0; i < boundTo_->transitions.size(); ++i) {
+    const auto& t = boundTo_->transitions[i];
     if (t.from != state_ && t.from != -1) continue;
     if (t.trigger.empty()) {
       if (normalized < 1 - kHair) continue;
@@ -374,7 +381,7 @@ bool Animator::FollowTransitions() {
       time_ = over;
       return true;
     }
-    const int trigger = TriggerIndex(boundTo_.get(), t.trigger);
+    const int trigger = transitionTrigger_[i];
     if (trigger < 0 || triggers_[static_cast<std::size_t>(trigger)] == 0) continue;
     if (t.exitTime >= 0 && normalized < t.exitTime - kHair) continue;
     triggers_[static_cast<std::size_t>(trigger)] = 0;
@@ -384,12 +391,68 @@ bool Animator::FollowTransitions() {
   return false;
 }
 
+namespace {
+
+// What the property of a curve reads now, as far as its write depends on it (the other parts of a
+// rotation or a colour). False for a property whose write depends on more than that (a position
+// laid out against the parent's rectangle) or costs nothing to repeat (the active flag).
+bool ReadProperty(AnimatedProperty property, const Transform& tr, const CanvasGroup* group, const Graphic* graphic,
+                  const Image* image, std::array<float, 4>& out) {
+  out = {};
+  switch (property) {
+    case AnimatedProperty::LocalScale:
+    case AnimatedProperty::LocalScaleX:
+    case AnimatedProperty::LocalScaleY:
+    case AnimatedProperty::LocalScaleZ: {
+      const glm::vec3 v = tr.localScale();
+      out = {v.x, v.y, v.z, 0};
+      return true;
+    }
+    case AnimatedProperty::LocalEulerX:
+    case AnimatedProperty::LocalEulerY:
+    case AnimatedProperty::LocalEulerZ: {
+      const glm::quat q = tr.localRotation();
+      out = {q.w, q.x, q.y, q.z};
+      return true;
+    }
+    case AnimatedProperty::AnchoredPositionX:
+    case AnimatedProperty::AnchoredPositionY: {
+      const glm::vec2 v = tr.anchoredPosition();
+      out = {v.x, v.y, 0, 0};
+      return true;
+    }
+    case AnimatedProperty::CanvasGroupAlpha:
+      if (group != nullptr) out[0] = group->alpha();
+      return true;
+    case AnimatedProperty::ImageAlpha:
+    case AnimatedProperty::TextAlpha:
+      if (graphic != nullptr) {
+        const Color c = graphic->color();
+        out = {c.r, c.g, c.b, c.a};
+      }
+      return true;
+    case AnimatedProperty::ImageFillAmount:
+      if (image != nullptr) out[0] = image->fillAmount();
+      return true;
+    default: return false;
+  }
+}
+
+// Bit for bit: a write is a function of the bits it reads (-0 and 0 may not give the same).
+bool SameBits(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+}
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+}  // namespace
+
 void Animator::ApplyCurves() {
   const auto& s = boundTo_->states[static_cast<std::size_t>(state_)];
   if (s.curves.empty()) return;
   double t = time_;
   if (s.length > 0)
     t = s.loop ? std::fmod(time_, static_cast<double>(s.length)) : std::min(time_, static_cast<double>(s.length));
+  const float at = static_cast<float>(t);
   for (std::size_t i = 0; i < s.curves.size(); ++i) {
     const auto& curve = s.curves[i];
     Binding& b = bindings_[i];
@@ -399,18 +462,33 @@ void Animator::ApplyCurves() {
       b.object = go;
       if (go != nullptr) {
         switch (curve.property) {
-          case AnimatedProperty::CanvasGroupAlpha: b.component = go->GetComponent<CanvasGroup>(); break;
+          case AnimatedProperty::CanvasGroupAlpha: b.component = b.group = go->GetComponent<CanvasGroup>(); break;
           case AnimatedProperty::ImageAlpha:
-          case AnimatedProperty::ImageFillAmount: b.component = go->GetComponent<Image>(); break;
-          case AnimatedProperty::TextAlpha: b.component = go->GetComponent<TextBase>(); break;
+          case AnimatedProperty::ImageFillAmount: b.component = b.graphic = b.image = go->GetComponent<Image>(); break;
+          case AnimatedProperty::TextAlpha: b.component = b.graphic = go->GetComponent<TextBase>(); break;
           default: break;
         }
       }
     }
     GameObject* go = b.object.Get();
     if (go == nullptr) continue;  // a missing child animates nothing, as in the editor
-    const float v = curve.curve.Evaluate(static_cast<float>(t));
+    // A state held at its end (or a flat curve) asks for the same value frame after frame.
+    const float v = b.applied && SameBits(b.time, at) ? b.value : curve.curve.Evaluate(at);
+    const bool alive = b.component.Get() != nullptr;
+    CanvasGroup* group = alive ? b.group : nullptr;
+    Graphic* graphic = alive ? b.graphic : nullptr;
+    Image* image = alive ? b.image : nullptr;
     Transform& tr = go->transform();
+    std::array<float, 4> reading;
+    const bool readable = ReadProperty(curve.property, tr, group, graphic, image, reading);
+    if (readable && b.applied && SameBits(v, b.value) && SameBits(b.before, b.after) && SameBits(reading, b.after)) {
+      b.time = at;
+      continue;
+    }
+    b.applied = true;
+    b.time = at;
+    b.value = v;
+    b.before = reading;
     switch (curve.property) {
       case AnimatedProperty::LocalPositionX:
       case AnimatedProperty::LocalPositionY:
@@ -445,23 +523,24 @@ void Animator::ApplyCurves() {
         break;
       }
       case AnimatedProperty::CanvasGroupAlpha:
-        if (auto* g = dynamic_cast<CanvasGroup*>(b.component.Get())) g->alpha(v);
+        if (group != nullptr) group->alpha(v);
         break;
       case AnimatedProperty::ImageAlpha:
       case AnimatedProperty::TextAlpha:
-        if (auto* g = dynamic_cast<Graphic*>(b.component.Get())) {
-          Color c = g->color();
+        if (graphic != nullptr) {
+          Color c = graphic->color();
           c.a = v;
-          g->color(c);
+          graphic->color(c);
         }
         break;
       case AnimatedProperty::ImageFillAmount:
-        if (auto* img = dynamic_cast<Image*>(b.component.Get())) img->fillAmount(v);
+        if (image != nullptr) image->fillAmount(v);
         break;
       case AnimatedProperty::Active:
         if (go->activeSelf() != (v > 0.5f)) go->SetActive(v > 0.5f);
         break;
     }
+    if (readable) (void)ReadProperty(curve.property, tr, group, graphic, image, b.after);
   }
 }
 

@@ -31,6 +31,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@
 #include "platform/tween.h"
 
 namespace engine {
+
+class CanvasGroup;
+class Graphic;
+class Image;
 
 enum class AnimatedProperty {
   LocalPositionX,
@@ -151,9 +156,23 @@ class Animator final : public Component {
   struct Binding {
     Ref<GameObject> object;
     Ref<Component> component;
+    // The component as the type the property needs, valid while `component` reads alive.
+    CanvasGroup* group = nullptr;
+    Graphic* graphic = nullptr;
+    Image* image = nullptr;
     bool resolved = false;
+    // The last application: the curve's time and value, and what the property read before and
+    // after the write. A write that changed nothing, asked again of the same value on the same
+    // reading, changes nothing again, so it is skipped; any other write to the property since
+    // shows in the reading and the curve applies as usual.
+    bool applied = false;
+    float time = 0;
+    float value = 0;
+    std::array<float, 4> before{};
+    std::array<float, 4> after{};
   };
-  std::vector<Binding> bindings_;  // one per curve of the current state
+  std::vector<Binding> bindings_;       // one per curve of the current state
+  std::vector<int> transitionTrigger_;  // per controller transition, its trigger's index (-1: none)
 
   void Bind(const std::shared_ptr<const AnimatorController>& c);
   void EnterState(int state, double normalizedTime);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 #include "platform/animator.h"
@@ -188,6 +189,96 @@ TEST_F(AnimatorTest, StatePlayedInAFrameIsCurrentByTheEndOfIt) {
   Frames(1);
   EXPECT_EQ(probe->seen, "Join-1");
   EXPECT_FLOAT_EQ(probe->length, 0.5f);
+}
+
+// A state held at its end keeps asking for the same values. Whatever else writes one of them in
+// between (a tween, a handler) is put back at the next evaluation, and the parts of a rotation or
+// a colour the curve does not animate keep what was written.
+constexpr const char* kHeld = R"({
+  "states": [ { "name": "Held", "length": 0.25, "curves": [
+    { "property": "localScale.x", "keys": [ { "time": 0, "value": 1 }, { "time": 0.25, "value": 2 } ] },
+    { "property": "localEulerAngles.z", "keys": [ { "time": 0, "value": 0 }, { "time": 0.25, "value": 40 } ] },
+    { "property": "anchoredPosition.y", "keys": [ { "time": 0, "value": 0 }, { "time": 0.25, "value": 30 } ] },
+    { "path": "Icon", "property": "CanvasGroup.alpha", "keys": [ { "time": 0, "value": 1 }, { "time": 0.25, "value": 0.5 } ] },
+    { "path": "Icon", "property": "Image.alpha", "keys": [ { "time": 0, "value": 1 }, { "time": 0.25, "value": 0.25 } ] },
+    { "path": "Icon", "property": "Image.fillAmount", "keys": [ { "time": 0, "value": 0 }, { "time": 0.25, "value": 0.75 } ] },
+    { "path": "Label", "property": "Text.alpha", "keys": [ { "time": 0, "value": 0 }, { "time": 0.25, "value": 0.5 } ] } ] } ]
+})";
+
+TEST_F(AnimatorTest, AHeldStatePutsBackWhatElseWroteOverIt) {
+  t.WriteAsset("Anim/Held.json", kHeld);
+  GameObject* root = GameObject::Create("Held");
+  root->transform().isRect(true);
+  GameObject* held = GameObject::Create("Badge", root);
+  held->transform().isRect(true);
+  GameObject* badge = GameObject::Create("Icon", held);
+  auto* badgeGroup = badge->AddComponent<engine::CanvasGroup>();
+  auto* image = badge->AddComponent<engine::Image>();
+  auto* label = GameObject::Create("Label", held)->AddComponent<engine::Text>();
+  auto* heldAnimator = held->AddComponent<Animator>();
+  heldAnimator->controller = engine::Resources::Load<AnimatorController>("Anim/Held");
+  engine::Transform& tr = held->transform();
+
+  struct Case {
+    const char* what;
+    std::function<void()> writeOver;
+    std::function<void()> expectBack;
+  };
+  const Case cases[] = {
+      {"scale",
+       [&] {
+         tr.localScale({5, 3, 1});
+       },
+       [&] {
+         EXPECT_FLOAT_EQ(tr.localScale().x, 2);
+         EXPECT_FLOAT_EQ(tr.localScale().y, 3) << "y is not animated";
+       }},
+      {"rotation",
+       [&] {
+         tr.localEulerAngles({0, 0, 90});
+       },
+       [&] { EXPECT_NEAR(tr.localEulerAngles().z, 40, 1e-3); }},
+      {"rotation about another axis",
+       [&] {
+         tr.localEulerAngles({20, 0, 40});
+       },
+       [&] {
+         EXPECT_NEAR(tr.localEulerAngles().x, 20, 1e-3);
+         EXPECT_NEAR(tr.localEulerAngles().z, 40, 1e-3);
+       }},
+      {"position",
+       [&] {
+         tr.anchoredPosition({7, 99});
+       },
+       [&] {
+         EXPECT_FLOAT_EQ(tr.anchoredPosition().y, 30);
+         EXPECT_FLOAT_EQ(tr.anchoredPosition().x, 7);
+       }},
+      {"group", [&] { badgeGroup->alpha(1); }, [&] { EXPECT_FLOAT_EQ(badgeGroup->alpha(), 0.5f); }},
+      {"image colour",
+       [&] {
+         image->color({1, 0, 0, 1});
+       },
+       [&] {
+         EXPECT_FLOAT_EQ(image->color().a, 0.25f);
+         EXPECT_FLOAT_EQ(image->color().g, 0) << "rgb are kept";
+       }},
+      {"fill", [&] { image->fillAmount(0.1f); }, [&] { EXPECT_FLOAT_EQ(image->fillAmount(), 0.75f); }},
+      {"label",
+       [&] {
+         label->color({0, 0, 0, 1});
+       },
+       [&] { EXPECT_FLOAT_EQ(label->color().a, 0.5f); }},
+  };
+  Frames(30);  // well past the end: every value is the last key's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.writeOver();
+    Frames(1);
+    c.expectBack();
+    Frames(3);  // and it stays put while nothing else writes
+    c.expectBack();
+  }
 }
 
 struct BadController {
