@@ -2,15 +2,23 @@
 // player and the online coin on the right of the kitchen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "core/offline_gold.h"
+#include "kitchen/enum_over_panel.h"
 #include "kitchen/off_line_panel.h"
 #include "platform/engine.h"
+#include "platform/event_system.h"
+#include "platform/ui.h"
 #include "support/main_scene.h"
 #include "support/scene_access.h"
 #include "ui/base_text.h"
+#include "ui/canvas_layers.h"
+#include "ui/panel.h"
 
 namespace {
 
@@ -98,4 +106,68 @@ TEST(IdleGoldScreens, NoWelcomePanelOverTheTutorial) {
   ASSERT_TRUE(scene.Started());
   EXPECT_FALSE(ShownAt(kPanel));
   EXPECT_EQ(scene.player().GetOffLineGoldNum(), 1200);  // it waits for a later start
+}
+
+// The coin and the daily entries belong to the kitchen: a screen or a pop-up opened over it covers
+// them, in the picture and to the finger. (They once had a layer of their own above every screen of
+// the panel layer, so they showed through the challenge menu and a tap there claimed the coin.)
+TEST(IdleGoldScreens, TheCoinAndTheDailyEntriesStayUnderWhatOpensOverTheKitchen) {
+  IdleGoldScene scene(0);
+  ASSERT_TRUE(scene.Started());
+  scene.t->RunFor(9.1);
+  const std::string entries[] = {kCoin, "PanelCanvas/MainUI/Mid/Daily/SignIn_Button"};
+  for (const std::string& entry : entries) ASSERT_TRUE(ShownAt(entry)) << entry;
+
+  const struct {
+    const char* what;
+    std::function<void()> open;
+    const char* cover;  // the covering object whose picture must come after the entries'
+    std::function<void()> close;
+  } cases[] = {
+      {"the challenge menu", [&] { scene.Tap("PanelCanvas/MianController/Tabs/AToggle"); },
+       "PanelCanvas/ChangePanel/MenuBackground", [&] { scene.Tap("PanelCanvas/MianController/Tabs/MainToggle"); }},
+      {"the bad-dish pop-up",
+       [&] {
+         engine::GameObject* popup = Panel::ShowPanel(CanvasLayers::PopCanvas(), PanelType::EnumOverPanel);
+         ASSERT_NE(popup, nullptr);
+         popup->GetComponent<EnumOverPanel>()->Init();  // wires its buttons, as the kitchen does
+         scene.t->RunFor(0.5);
+       },
+       "PopCanvas/EnumOverPanel",
+       [&] {
+         // A tap on the dimming, where the coin is, may already have closed it.
+         if (ShownAt("PopCanvas/EnumOverPanel")) scene.Tap("PopCanvas/EnumOverPanel/Panel/ExitOkButton");
+         scene.t->RunFor(1.0);  // it shrinks away
+       }},
+  };
+  std::vector<engine::DrawItem> drawn;
+  const auto drawnAt = [&](const std::string& path) {
+    const engine::GameObject* go = ObjectAt(path);
+    const auto it = std::find_if(drawn.begin(), drawn.end(),
+                                 [&](const engine::DrawItem& d) { return &d.graphic->gameObject() == go; });
+    return it == drawn.end() ? -1 : static_cast<int>(it - drawn.begin());
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    ASSERT_TRUE(ShownAt(c.cover));
+    engine::CollectDrawList(drawn);
+    const int cover = drawnAt(c.cover);
+    ASSERT_GE(cover, 0);
+    for (const std::string& entry : entries) {
+      const int at = drawnAt(entry);
+      EXPECT_LT(at, cover) << entry << " is drawn over " << c.cover;
+      const engine::RaycastResult hit =
+          engine::EventSystem::Raycast(engine::RectTransformUtility::CanvasCentre(ObjectAt(entry)->transform()));
+      ASSERT_TRUE(hit.isValid());
+      EXPECT_NE(hit.gameObject.Get(), ObjectAt(entry)) << "a tap there reaches " << entry;
+    }
+    scene.Tap(kCoin);
+    EXPECT_EQ(scene.player().onlineGoldClaimed, 0) << "claimed through " << c.what;
+    c.close();
+    EXPECT_FALSE(ShownAt(c.cover));
+  }
+  // Back on the kitchen the coin takes taps again.
+  scene.Tap(kCoin);
+  EXPECT_GT(scene.player().onlineGoldClaimed, 0);
 }
