@@ -1,9 +1,10 @@
 // Frames of the real game, recorded and replayed: the game is played to a moment (the kitchen left
-// alone; a screen the bot opened over the kitchen), then that one frame is collected and drawn again and again on SDL's
-// software renderer at the design size, the window's renderer on a machine without a graphics card. Nothing moves
-// between the replays, so every replay costs the same and the next change to the renderer can be
-// compared frame for frame. The window's start-up to its
-// first presented frame is timed on the real executable when a display is there.
+// alone; a screen the bot opened over the kitchen), then drawn again and again on SDL's software
+// renderer at the design size, the window's renderer on a machine without a graphics card. Drawn
+// whole, nothing moves between the replays, so every replay costs the same and the next change to
+// the renderer can be compared frame for frame; drawn as the window does, the game moves on a
+// frame between replays and only what changed is drawn again. The window's start-up to its first
+// presented frame is timed on the real executable when a display is there.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -119,6 +120,9 @@ bool ShownNamed(std::string_view name) {
   return shown;
 }
 
+// Draws the frame again and again: all of it each time (`state.range(0)` 0), or as the window
+// does (1), the game running one frame between draws (not timed) and only what that frame changed
+// redrawn over the kept picture.
 void Replay(benchmark::State& state, PlayedGame& played) {
   if (!played.problem.empty()) {
     state.SkipWithError(played.problem.c_str());
@@ -129,14 +133,25 @@ void Replay(benchmark::State& state, PlayedGame& played) {
     state.SkipWithError(view.problem().c_str());
     return;
   }
+  const bool changes = state.range(0) != 0;
   // The first draws raster the pictures and labels at their drawn size; the replays find them made.
-  for (int i = 0; i < 3; ++i) view.DrawFrame();
+  for (int i = 0; i < 3; ++i) changes ? view.DrawChanges() : view.DrawFrame();
   view.Finish();
+  double redrawn = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(view.DrawFrame());
+    if (changes) {
+      state.PauseTiming();
+      played.game->RunFrame();
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(view.DrawChanges());
+      redrawn += static_cast<double>(view.redrawnPixels());
+    } else {
+      benchmark::DoNotOptimize(view.DrawFrame());
+    }
     view.Finish();
   }
   state.SetLabel(view.rendererName());
+  if (changes) state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
 }
 
 // The kitchen after ten seconds with nobody playing: the figures in their idle loops, the bars and
@@ -147,7 +162,13 @@ void BM_IdleKitchenFrame(benchmark::State& state) {
   if (engine::SceneManager::GetActiveSceneInfo().name != "MainScene") state.SkipWithError("no kitchen shown");
   Replay(state, played);
 }
-BENCHMARK(BM_IdleKitchenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleKitchenFrame)
+    ->ArgName("changes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The bot's usual picture: a full screen brought to the front over the kitchen, the fight it
 // spends most of its time watching, as the bot playing a first start brings it up.
@@ -168,7 +189,13 @@ void BM_BotScreenOverKitchenFrame(benchmark::State& state) {
   }
   Replay(state, played);
 }
-BENCHMARK(BM_BotScreenOverKitchenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BotScreenOverKitchenFrame)
+    ->ArgName("changes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The window from the launch of the process to its first presented frame, as the executable
 // reports it (`--verbose`), on the display there is (an Xvfb one on a machine without a screen).

@@ -75,6 +75,17 @@ uint64_t HiddenView::DrawFrame() {
   return signature;
 }
 
+uint64_t HiddenView::DrawChanges() {
+  if (!ok_) return 0;
+  const uint64_t signature = parts_->scene->Prepare(parts_->View());
+  parts_->scene->DrawChanges();
+  SDL_RenderPresent(parts_->renderer);
+  parts_->scene->EndFrame();
+  return signature;
+}
+
+int64_t HiddenView::redrawnPixels() const { return ok_ ? parts_->scene->redrawnPixels() : 0; }
+
 void HiddenView::Finish() {
   if (!ok_) return;
   uint32_t pixel = 0;

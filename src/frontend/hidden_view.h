@@ -24,6 +24,10 @@ class HiddenView {
   uint64_t Prepare();
   // Collects, draws and presents one frame; returns its fingerprint.
   uint64_t DrawFrame();
+  // The same as the window does it: only what changed since the last such frame is redrawn.
+  uint64_t DrawChanges();
+  // Pixels the last DrawChanges redrew.
+  int64_t redrawnPixels() const;
   // Waits until the renderer has really drawn everything submitted (reads one pixel back).
   void Finish();
 

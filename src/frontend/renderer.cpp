@@ -223,6 +223,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
     : renderer_(renderer), fonts_(fonts), textures_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
+  if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+  for (auto& [key, entry] : stretches_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, t] : texts_)
     if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
 }
@@ -324,18 +326,27 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
   engine::CollectDrawList(items_);
   CollectExtras();
 
-  Hasher h;
-  std::vector<const engine::SkeletonAnimation*>& poses = posed_;
-  poses.clear();
-  h.Add(view.viewport);
-  h.Add(view.scale);
-  h.Add(view.drawableHeight);
-  h.Add(view.offset);
-  h.Add(textures_.generation());
-  h.Add(generation_);
-  for (const Step& step : order_) {
+  Hasher whole;
+  whole.Add(view.viewport);
+  whole.Add(view.scale);
+  whole.Add(view.drawableHeight);
+  whole.Add(view.offset);
+  whole.Add(textures_.generation());
+  whole.Add(generation_);
+  whole_ = whole.h;
+  // The frame's fingerprint folds in each step's; the still one leaves out the figures' poses.
+  Hasher all = whole, still = whole;
+  marks_.resize(order_.size());
+  for (std::size_t s = 0; s < order_.size(); ++s) {
+    const Step& step = order_[s];
+    Mark& mark = marks_[s];
+    mark.box = {0, 0, 0, 0};
+    mark.stretched = false;
+    Hasher h;
+    const engine::SkeletonAnimation* posed = nullptr;
     if (step.item >= 0) {
       const engine::DrawItem& item = items_[static_cast<std::size_t>(step.item)];
+      mark.who = item.graphic;
       h.Add(item.graphic);
       h.Add(item.localToWorld);
       h.Add(item.rect);
@@ -371,6 +382,7 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
       h.Add(e.toCanvas);
       h.Add(e.alpha);
       if (e.particles != nullptr) {
+        mark.who = e.particles;
         h.Add(e.particles->particleCount());
         for (const engine::Particle& p : e.particles->particles()) {
           h.Add(p.position);
@@ -381,25 +393,42 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
         h.Add(e.particles->renderer.material.get());
         if (e.particles->renderer.material != nullptr) h.Add(e.particles->renderer.material->mainTexture().get());
       } else {
+        mark.who = e.skeleton;
         h.Add(e.skeleton->skeletonData.get());
         HashMaterial(h, e.skeleton->material.get());
-        poses.push_back(e.skeleton);
+        posed = e.skeleton;
       }
     }
+    still.Add(h.h);
+    if (posed != nullptr)
+      for (const engine::PartPose& p : posed->Pose()) {
+        h.Add(p.world);
+        h.Add(p.worldColor);
+      }
+    mark.look = h.h;
+    all.Add(h.h);
   }
-  still_ = h.h;
-  for (const engine::SkeletonAnimation* skeleton : poses)
-    for (const engine::PartPose& p : skeleton->Pose()) {
-      h.Add(p.world);
-      h.Add(p.worldColor);
-    }
-  return h.h;
+  still_ = still.h;
+  return all.h;
 }
 
 // ---- drawing -------------------------------------------------------------------------------------
 
-void SceneRenderer::Draw() {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+std::size_t SceneRenderer::FirstShown() {
+  // Whatever lies beneath the last opaque picture over the whole canvas (a screen brought to the
+  // front) would only be painted over: drawing starts there.
+  for (std::size_t i = order_.size(); i-- > 0;) {
+    const Step& step = order_[i];
+    if (step.item >= 0 && CoversCanvas(items_[static_cast<std::size_t>(step.item)])) return i;
+  }
+  return 0;
+}
+
+void SceneRenderer::Draw() { Paint(FirstShown(), nullptr); }
+
+void SceneRenderer::Paint(std::size_t first, const SDL_Rect* limit) {
+  limit_ = limit;
+  SDL_RenderSetClipRect(renderer_, limit);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // The canvas itself, a shade lighter than the bars around it (black, where there are any).
   const glm::vec2 a = view_.ToPixels({0, 0});
@@ -409,38 +438,156 @@ void SceneRenderer::Draw() {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   if (canvas.x > 0 || canvas.y > 0 || canvas.x + canvas.w < static_cast<float>(width) ||
       canvas.y + canvas.h < static_cast<float>(height)) {
+    // A fill rather than a clear, which would not keep to the clip.
+    const SDL_Rect all{0, 0, width, height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
-  // Whatever lies beneath the last opaque picture over the whole canvas (a screen brought to the
-  // front) would only be painted over: drawing starts there.
-  std::size_t first = 0;
-  for (std::size_t i = order_.size(); i-- > 0;) {
-    const Step& step = order_[i];
-    if (step.item >= 0 && CoversCanvas(items_[static_cast<std::size_t>(step.item)])) {
-      first = i;
-      break;
-    }
+    SDL_RenderFillRect(renderer_, &all);
   }
   if (first == 0) {
     SDL_SetRenderDrawColor(renderer_, 38, 34, 40, 255);
     SDL_RenderFillRectF(renderer_, &canvas);
   }
-
   for (std::size_t i = first; i < order_.size(); ++i) {
-    const Step& step = order_[i];
-    if (step.item >= 0) {
-      DrawItem(items_[static_cast<std::size_t>(step.item)]);
-    } else {
-      const Extra& e = extras_[static_cast<std::size_t>(step.extra)];
-      SetClip(nullptr);
-      if (e.particles != nullptr)
-        DrawParticles(e);
-      else
-        DrawSkeleton(e);
-    }
+    if (limit != nullptr && SDL_HasIntersection(&marks_[i].box, limit) == SDL_FALSE) continue;
+    DrawStep(i);
   }
   SetClip(nullptr);
+  limit_ = nullptr;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::DrawStep(std::size_t i) {
+  touched_ = {0, 0, 0, 0};
+  stretched_ = false;
+  const Step& step = order_[i];
+  if (step.item >= 0) {
+    DrawItem(items_[static_cast<std::size_t>(step.item)]);
+  } else {
+    const Extra& e = extras_[static_cast<std::size_t>(step.extra)];
+    SetClip(nullptr);
+    if (e.particles != nullptr)
+      DrawParticles(e);
+    else
+      DrawSkeleton(e);
+  }
+  marks_[i].box = touched_;
+  marks_[i].stretched = stretched_;
+}
+
+void SceneRenderer::Touch(SDL_Rect r) {
+  if (stepClip_ && SDL_IntersectRect(&r, &*stepClip_, &r) == SDL_FALSE) return;
+  if (r.w <= 0 || r.h <= 0) return;
+  if (touched_.w <= 0 || touched_.h <= 0)
+    touched_ = r;
+  else
+    SDL_UnionRect(&touched_, &r, &touched_);
+}
+
+void SceneRenderer::AddDirty(SDL_Rect r, int width, int height) {
+  // A pixel more all round, against rounding in what a step says it touched.
+  r = {r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+  const SDL_Rect all{0, 0, width, height};
+  if (r.w <= 2 || r.h <= 2 || SDL_IntersectRect(&r, &all, &r) == SDL_FALSE) return;
+  // Rectangles that overlap or nearly touch become one: each costs a pass over what lies in it.
+  constexpr int kNear = 8;
+  for (bool merged = true; merged;) {
+    merged = false;
+    const SDL_Rect grown{r.x - kNear, r.y - kNear, r.w + 2 * kNear, r.h + 2 * kNear};
+    for (std::size_t k = 0; k < dirty_.size(); ++k) {
+      if (SDL_HasIntersection(&grown, &dirty_[k]) == SDL_FALSE) continue;
+      SDL_UnionRect(&r, &dirty_[k], &r);
+      dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(k));
+      merged = true;
+      break;
+    }
+  }
+  dirty_.push_back(r);
+  constexpr std::size_t kMostRects = 12;
+  if (dirty_.size() > kMostRects) {
+    for (std::size_t k = 1; k < dirty_.size(); ++k) SDL_UnionRect(&dirty_[0], &dirty_[k], &dirty_[0]);
+    dirty_.resize(1);
+  }
+}
+
+void SceneRenderer::DrawChanges() {
+  if (layer_ == nullptr && !windowKeepsPixels_) {
+    SDL_RendererInfo info;
+    windowKeepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (!windowKeepsPixels_) {
+    if (layer_ == nullptr || layerWidth_ != width || layerHeight_ != height) {
+      if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+      layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+      layerWidth_ = width;
+      layerHeight_ = height;
+      kept_ = false;
+    }
+    if (layer_ == nullptr || SDL_SetRenderTarget(renderer_, layer_) != 0) {
+      // No texture to keep the picture in: all of it, every time.
+      Draw();
+      redrawnPixels_ = static_cast<int64_t>(width) * height;
+      return;
+    }
+  }
+
+  const std::size_t first = FirstShown();
+  bool full = !kept_ || whole_ != shownWhole_ || first != shownFirst_ || marks_.size() != shown_.size();
+  for (std::size_t i = first; !full && i < marks_.size(); ++i) full = marks_[i].who != shown_[i].who;
+  dirty_.clear();
+  if (!full) {
+    for (std::size_t i = first; i < marks_.size(); ++i) {
+      if (marks_[i].look == shown_[i].look) {
+        marks_[i].box = shown_[i].box;
+        marks_[i].stretched = shown_[i].stretched;
+        continue;
+      }
+      // What it covered and what it will cover.
+      AddDirty(shown_[i].box, width, height);
+      measuring_ = true;
+      DrawStep(i);
+      measuring_ = false;
+      AddDirty(marks_[i].box, width, height);
+    }
+    // A stretched copy cut by a rectangle may sample its texels a pixel apart from one drawn whole:
+    // the rectangle takes all of it in.
+    bool grew = true;
+    for (int pass = 0; grew && pass < 4; ++pass) {
+      grew = false;
+      for (std::size_t i = first; i < marks_.size(); ++i) {
+        if (!marks_[i].stretched) continue;
+        const SDL_Rect& box = marks_[i].box;
+        for (const SDL_Rect& d : dirty_) {
+          SDL_Rect both;
+          if (SDL_IntersectRect(&box, &d, &both) == SDL_TRUE && (both.w != box.w || both.h != box.h)) {
+            AddDirty(box, width, height);
+            grew = true;
+            break;
+          }
+        }
+      }
+    }
+    int64_t area = 0;
+    for (const SDL_Rect& d : dirty_) area += static_cast<int64_t>(d.w) * d.h;
+    full = grew || 2 * area > static_cast<int64_t>(width) * height;
+    redrawnPixels_ = area;
+  }
+  if (full) {
+    Paint(first, nullptr);
+    redrawnPixels_ = static_cast<int64_t>(width) * height;
+  } else {
+    for (const SDL_Rect& d : dirty_) Paint(first, &d);
+  }
+  shown_ = marks_;
+  shownWhole_ = whole_;
+  shownFirst_ = first;
+  kept_ = true;
+  if (!windowKeepsPixels_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  }
 }
 
 bool SceneRenderer::CoversCanvas(const engine::DrawItem& item) {
@@ -488,6 +635,7 @@ void SceneRenderer::EndFrame() {
   if (texts_.size() > 384) {
     for (auto it = texts_.begin(); it != texts_.end();) {
       if (frame_ - it->second.lastUsed > 120) {
+        ForgetStretched(it->second.texture);
         if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
         it = texts_.erase(it);
       } else {
@@ -497,24 +645,32 @@ void SceneRenderer::EndFrame() {
   }
 }
 
-void SceneRenderer::SetClip(const engine::DrawItem* item) {
-  if (item == nullptr || !item->clipped) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
+bool SceneRenderer::SetClip(const engine::DrawItem* item) {
+  stepClip_.reset();
+  if (item != nullptr && item->clipped) {
+    const glm::vec2 p0 = view_.ToPixels(item->clip.min());
+    const glm::vec2 p1 = view_.ToPixels(item->clip.max());
+    SDL_Rect r;
+    r.x = static_cast<int>(std::floor(std::min(p0.x, p1.x)));
+    r.y = static_cast<int>(std::floor(std::min(p0.y, p1.y)));
+    r.w = std::max(0, static_cast<int>(std::ceil(std::max(p0.x, p1.x))) - r.x);
+    r.h = std::max(0, static_cast<int>(std::ceil(std::max(p0.y, p1.y))) - r.y);
+    stepClip_ = r;
   }
-  const glm::vec2 p0 = view_.ToPixels(item->clip.min());
-  const glm::vec2 p1 = view_.ToPixels(item->clip.max());
-  SDL_Rect r;
-  r.x = static_cast<int>(std::floor(std::min(p0.x, p1.x)));
-  r.y = static_cast<int>(std::floor(std::min(p0.y, p1.y)));
-  r.w = std::max(0, static_cast<int>(std::ceil(std::max(p0.x, p1.x))) - r.x);
-  r.h = std::max(0, static_cast<int>(std::ceil(std::max(p0.y, p1.y))) - r.y);
-  SDL_RenderSetClipRect(renderer_, &r);
+  if (!stepClip_) {
+    if (!measuring_) SDL_RenderSetClipRect(renderer_, limit_);
+    return true;
+  }
+  // SDL takes an empty clip for none at all.
+  SDL_Rect r = *stepClip_;
+  if (r.w <= 0 || r.h <= 0 || (limit_ != nullptr && SDL_IntersectRect(&r, limit_, &r) == SDL_FALSE)) return false;
+  if (!measuring_) SDL_RenderSetClipRect(renderer_, &r);
+  return true;
 }
 
 void SceneRenderer::DrawItem(const engine::DrawItem& item) {
   if (item.graphic == nullptr || item.alpha <= 0) return;
-  SetClip(&item);
+  if (!SetClip(&item)) return;
   if (auto* image = dynamic_cast<const engine::Image*>(item.graphic))
     DrawImage(item, *image);
   else if (auto* text = dynamic_cast<const engine::TextBase*>(item.graphic))
@@ -577,6 +733,8 @@ bool SceneRenderer::Copy(const std::vector<glm::vec2>& fractions, const Rect& re
   if (dst.w <= 0 || dst.h <= 0) return true;  // no pixel centre inside: nothing shows
 
   if (textures_.IsWhite(texture)) {
+    Touch(dst);
+    if (measuring_) return true;
     const bool solid = blend == SDL_BLENDMODE_BLEND && color.a == 255;
     SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : blend);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -594,6 +752,33 @@ bool SceneRenderer::Copy(const std::vector<glm::vec2>& fractions, const Rect& re
   SDL_Rect src;
   SourceSpan(low.x, high.x, u0, u1, dst.x, dst.x + dst.w, tw, src.x, src.w);
   SourceSpan(high.y, low.y, t0, t1, dst.y, dst.y + dst.h, th, src.y, src.h);
+  Touch(dst);
+  if (measuring_) return true;
+  if (src.w != dst.w || src.h != dst.h) {
+    // Shown at another size than its raster (a picture drawn at another shape than its file, or a
+    // part of a figure). SDL would stretch it again on every draw, through a buffer of its own
+    // when it blends, and a stretch cut short by a clip samples its texels a pixel apart from a
+    // whole one: the whole picture is stretched once into a texture of ours, copied as it is.
+    SDL_Rect whole, from;
+    glm::vec2 wholeLow, wholeHigh;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_Texture* stretch = nullptr;
+    if (PixelRect({0, 0}, {1, 1}, rect, toCanvas, whole, wholeLow, wholeHigh) && whole.w > 0 && whole.h > 0 &&
+        static_cast<int64_t>(whole.w) * whole.h <= 2 * static_cast<int64_t>(outW) * outH) {
+      SourceSpan(wholeLow.x, wholeHigh.x, uvRect.x * static_cast<float>(tw), uvRect.z * static_cast<float>(tw), whole.x,
+                 whole.x + whole.w, tw, from.x, from.w);
+      SourceSpan(wholeHigh.y, wholeLow.y, (1 - uvRect.w) * static_cast<float>(th),
+                 (1 - uvRect.y) * static_cast<float>(th), whole.y, whole.y + whole.h, th, from.y, from.h);
+      stretch = StretchedFor(texture, from, whole.w, whole.h);
+    }
+    if (stretch != nullptr) {
+      src = {dst.x - whole.x, dst.y - whole.y, dst.w, dst.h};
+      texture = stretch;
+    } else {
+      stretched_ = true;
+    }
+  }
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   // An opaque picture at full strength covers what is under it: no blending to pay for.
@@ -623,15 +808,101 @@ bool SceneRenderer::Split(const std::vector<glm::vec2>& fractions, const Rect& r
     SDL_Rect part;
     if (!PixelRect(cell.lo, cell.hi, rect, toCanvas, part, low, high) || part.w <= 0 || part.h <= 0) continue;
     if (clipped && SDL_IntersectRect(&part, &outer, &part) == SDL_FALSE) continue;
-    SDL_RenderSetClipRect(renderer_, &part);
+    if (!measuring_) SDL_RenderSetClipRect(renderer_, &part);
     Triangles(fractions, rect, toCanvas, uvRect, color, texture, blend);
   }
-  SDL_RenderSetClipRect(renderer_, clipped ? &outer : nullptr);
+  if (!measuring_) SDL_RenderSetClipRect(renderer_, clipped ? &outer : nullptr);
   return true;
+}
+
+std::size_t SceneRenderer::StretchHash::operator()(const StretchKey& k) const {
+  Hasher h;
+  h.Add(k);
+  return static_cast<std::size_t>(h.h);
+}
+
+SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& from, int w, int h) {
+  if (stretchedReleases_ != textures_.releases()) {
+    // A picture went: one made later may have its address.
+    for (auto& [key, entry] : stretches_) SDL_DestroyTexture(entry.texture);
+    stretches_.clear();
+    stretchedBytes_ = 0;
+    stretchedReleases_ = textures_.releases();
+  }
+  const StretchKey key{source, from.x, from.y, from.w, from.h, w, h};
+  if (auto it = stretches_.find(key); it != stretches_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  // Bounded: while a picture grows, each frame asks for another size.
+  constexpr int64_t kMostBytes = 16 << 20;
+  const int64_t bytes = 4 * static_cast<int64_t>(w) * h;
+  while (stretchedBytes_ + bytes > kMostBytes && !stretches_.empty()) {
+    auto oldest = stretches_.begin();
+    for (auto it = stretches_.begin(); it != stretches_.end(); ++it)
+      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    if (oldest->second.lastUsed == frame_) return nullptr;  // all of them show now
+    stretchedBytes_ -= 4 * static_cast<int64_t>(oldest->first.width) * oldest->first.height;
+    SDL_DestroyTexture(oldest->second.texture);
+    stretches_.erase(oldest);
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (t == nullptr) return nullptr;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(source, &mode);
+  SDL_SetTextureScaleMode(t, mode);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // Drawn with the target switched for a moment; the clip goes with it.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  bool ok = SDL_SetRenderTarget(renderer_, t) == 0;
+  if (ok) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    ok = SDL_RenderCopy(renderer_, source, &from, nullptr) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  if (TextureCache::Opaque(source)) TextureCache::MarkOpaque(t);
+  stretches_.emplace(key, Stretch{t, frame_});
+  stretchedBytes_ += bytes;
+  return t;
+}
+
+void SceneRenderer::ForgetStretched(const SDL_Texture* source) {
+  for (auto it = stretches_.begin(); it != stretches_.end();) {
+    if (it->first.source != source) {
+      ++it;
+      continue;
+    }
+    stretchedBytes_ -= 4 * static_cast<int64_t>(it->first.width) * it->first.height;
+    SDL_DestroyTexture(it->second.texture);
+    it = stretches_.erase(it);
+  }
 }
 
 void SceneRenderer::Submit(SDL_Texture* texture, SDL_BlendMode blend) {
   if (!vertices_.empty() && !indices_.empty()) {
+    // Triangles cover the pixels whose centres lie inside: within their corners' whole pixels.
+    float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : vertices_) {
+      x0 = std::min(x0, v.position.x);
+      x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y);
+      y1 = std::max(y1, v.position.y);
+    }
+    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    Touch({left, top, static_cast<int>(std::ceil(x1)) - left + 1, static_cast<int>(std::ceil(y1)) - top + 1});
+  }
+  if (!vertices_.empty() && !indices_.empty() && !measuring_) {
     if (texture != nullptr) {
       // The vertices carry the colour; what a copy left on the texture must not add to it.
       SDL_SetTextureColorMod(texture, 255, 255, 255);

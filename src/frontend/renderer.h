@@ -7,6 +7,9 @@
 //
 // A frame is prepared first (the draw list and a fingerprint of everything that shows), then drawn
 // only when asked: the window compares fingerprints and skips frames whose picture is unchanged.
+// The window's picture is kept between frames, and a frame in which only a few things changed
+// (the figures' idle loops over the still kitchen) redraws only the rectangles they covered before
+// and cover now: whatever lies in such a rectangle is drawn again there, in order, clipped to it.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +50,16 @@ class SceneRenderer {
   uint64_t stillFingerprint() const { return still_; }
   // Draws the prepared frame over the whole drawable (bars, canvas background, scene).
   void Draw();
+  // Brings the picture kept for the window up to the prepared frame, redrawing only where it
+  // changed, and leaves it on the window's target for presenting. SDL's software renderer keeps
+  // the window's pixels between frames; other renderers draw into a texture of ours that is copied
+  // to the window. Everything is drawn after Forget(), and when the view, the rasters, the order of
+  // what shows or half the window changed.
+  void DrawChanges();
+  // The kept picture is lost (the window was resized, the device reset).
+  void Forget() { kept_ = false; }
+  // Pixels the last DrawChanges redrew.
+  int64_t redrawnPixels() const { return redrawnPixels_; }
   // After presenting: lets the caches settle.
   void EndFrame();
   // On a frame that was not drawn: pictures and labels last drawn at another size than they were
@@ -72,11 +86,33 @@ class SceneRenderer {
     int item = -1;   // index into items_
     int extra = -1;  // index into extras_
   };
+  // One step as it shows: what draws it, a fingerprint of its look, and the pixels it covers.
+  struct Mark {
+    const void* who = nullptr;  // the graphic, particle system or skeleton
+    uint64_t look = 0;
+    SDL_Rect box{0, 0, 0, 0};  // empty: nothing shows
+    bool stretched = false;    // a copy at another size than its raster: a clip may shift its texels
+  };
   struct CachedText {
     std::string key;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     float left = 0, top = 0, scale = 1;
+    int64_t lastUsed = 0;
+  };
+
+  // A picture stretched once to the size it shows: `source`'s texels `from`, to w x h pixels.
+  struct StretchKey {
+    const SDL_Texture* source = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  // of the source
+    int width = 0, height = 0;
+    bool operator==(const StretchKey&) const = default;
+  };
+  struct StretchHash {
+    std::size_t operator()(const StretchKey& k) const;
+  };
+  struct Stretch {
+    SDL_Texture* texture = nullptr;
     int64_t lastUsed = 0;
   };
 
@@ -97,6 +133,27 @@ class SceneRenderer {
   bool textsStepped_ = false;  // labels drawn at a stepped size while the window's scale changed
   uint64_t generation_ = 0;
   uint64_t still_ = 0;
+  uint64_t whole_ = 0;       // of what changes every step at once: view, rasters
+  std::vector<Mark> marks_;  // per step of order_
+  // The kept picture: what it shows, per step.
+  std::vector<Mark> shown_;
+  uint64_t shownWhole_ = 0;
+  std::size_t shownFirst_ = 0;
+  bool kept_ = false;
+  bool windowKeepsPixels_ = false;
+  SDL_Texture* layer_ = nullptr;  // the kept picture, where the window does not keep its own
+  int layerWidth_ = 0, layerHeight_ = 0;
+  int64_t redrawnPixels_ = 0;
+  std::vector<SDL_Rect> dirty_;
+  std::unordered_map<StretchKey, Stretch, StretchHash> stretches_;
+  int64_t stretchedBytes_ = 0;
+  uint64_t stretchedReleases_ = 0;  // the texture cache's count when they were checked
+  // While a step draws: the pixels it touches, and the rectangle everything is clipped to.
+  SDL_Rect touched_{0, 0, 0, 0};
+  bool stretched_ = false;
+  bool measuring_ = false;  // only find out what a step would touch
+  std::optional<SDL_Rect> stepClip_;
+  const SDL_Rect* limit_ = nullptr;
   // Kept between frames so that a frame allocates nothing once the screen has been seen.
   std::string textKey_;
   std::vector<glm::vec2> fillPolygon_;
@@ -104,9 +161,15 @@ class SceneRenderer {
   std::unordered_map<const engine::GameObject*, int> walkOf_;
   std::vector<int> world_, onCanvas_, insertAt_;
   std::vector<std::size_t> pending_;
-  std::vector<const engine::SkeletonAnimation*> posed_;
 
   void CollectExtras();
+  // Where drawing starts: the last opaque picture over the whole canvas, else the first step.
+  std::size_t FirstShown();
+  // Bars, canvas and the steps from `first`, all of it or only what falls in `limit`.
+  void Paint(std::size_t first, const SDL_Rect* limit);
+  void DrawStep(std::size_t step);
+  void Touch(SDL_Rect r);
+  void AddDirty(SDL_Rect r, int width, int height);
   // An opaque picture over the whole canvas, drawn plainly: nothing before it shows.
   bool CoversCanvas(const engine::DrawItem& item);
   void DrawItem(const engine::DrawItem& item);
@@ -116,7 +179,8 @@ class SceneRenderer {
   void DrawSkeleton(const Extra& extra);
   void DrawHole(const engine::DrawItem& item, const engine::Image& image, const Rect& r, glm::vec4 colour,
                 const std::shared_ptr<const engine::Texture>& texture, glm::vec4 uv, glm::vec2 drawn);
-  void SetClip(const engine::DrawItem* item);
+  // Clips to the item's mask (and the rectangle being redrawn); false when nothing of it can show.
+  bool SetClip(const engine::DrawItem* item);
   // Emits a polygon given in fractions of `rect` (local units), through `toCanvas`.
   void Polygon(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas, glm::vec4 uvRect,
                SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend);
@@ -135,6 +199,9 @@ class SceneRenderer {
   bool PixelRect(glm::vec2 lo, glm::vec2 hi, const Rect& rect, const glm::mat4& toCanvas, SDL_Rect& out, glm::vec2& low,
                  glm::vec2& high) const;
   void Submit(SDL_Texture* texture, SDL_BlendMode blend);
+  // `source`'s texels `from` stretched to w x h pixels; null when that cannot be made.
+  SDL_Texture* StretchedFor(SDL_Texture* source, const SDL_Rect& from, int w, int h);
+  void ForgetStretched(const SDL_Texture* source);
   std::shared_ptr<const engine::Sprite> SpriteAt(const std::string& path);
   const CachedText* TextPictureFor(const engine::TextBase& text, float scale);
 };

@@ -49,8 +49,10 @@ TextureCache::~TextureCache() {
 
 void TextureCache::Release(Entry& e) {
   for (SDL_Texture*& t : e.variants) {
-    if (t != nullptr) SDL_DestroyTexture(t);
+    if (t == nullptr) continue;
+    SDL_DestroyTexture(t);
     t = nullptr;
+    ++releases_;
   }
 }
 
@@ -86,6 +88,10 @@ SDL_Texture* TextureCache::Upload(SDL_Surface* surface, Variant variant) {
 }
 
 bool TextureCache::Opaque(SDL_Texture* t) { return t != nullptr && SDL_GetTextureUserData(t) == &kOpaqueTag; }
+
+void TextureCache::MarkOpaque(SDL_Texture* t) {
+  if (t != nullptr) SDL_SetTextureUserData(t, &kOpaqueTag);
+}
 
 SDL_Texture* TextureCache::Get(const std::shared_ptr<const engine::Texture>& texture, glm::vec2 drawnPixels,
                                Variant variant) {

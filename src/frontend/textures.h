@@ -40,6 +40,8 @@ class TextureCache {
   SDL_Texture* Spot();
   // True when every pixel of a texture made here is fully opaque (it can be drawn without blending).
   static bool Opaque(SDL_Texture* t);
+  // Says so of a texture made elsewhere from an opaque one.
+  static void MarkOpaque(SDL_Texture* t);
 
   // After each drawn frame: SVGs drawn much larger or smaller than their raster are redone on their
   // next use; entries whose texture is gone are dropped.
@@ -51,6 +53,8 @@ class TextureCache {
   uint64_t generation() const { return generation_; }
   std::size_t size() const { return entries_.size(); }
   int rasterisations() const { return rasterisations_; }
+  // Changes whenever a texture made here goes (a new one may come at its address).
+  uint64_t releases() const { return releases_; }
 
  private:
   struct Entry {
@@ -70,10 +74,11 @@ class TextureCache {
   SDL_Texture* spot_ = nullptr;
   int rasterisations_ = 0;
   uint64_t generation_ = 0;
+  uint64_t releases_ = 0;
 
   SDL_Surface* Decode(const engine::Texture& texture, float scale);
   SDL_Texture* Upload(SDL_Surface* surface, Variant variant);
-  static void Release(Entry& e);
+  void Release(Entry& e);
 };
 
 }  // namespace frontend

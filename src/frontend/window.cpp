@@ -271,7 +271,10 @@ void Window::RenderSystem() {
     scene_->Settle();  // a picture left between raster sizes is redone and shows next frame
     return;
   }
-  scene_->Draw();
+  // A resized window, an exposed one or a reset renderer: the kept picture cannot be trusted.
+  if (forceDraw_) scene_->Forget();
+  scene_->DrawChanges();
+  result_.redrawnMegapixels += static_cast<double>(scene_->redrawnPixels()) / 1e6;
   SDL_RenderPresent(renderer_);
   scene_->EndFrame();
   lastSignature_ = signature;

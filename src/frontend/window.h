@@ -63,6 +63,7 @@ struct WindowResult {
   std::string error;             // why the window could not run
   int64_t frames = 0;            // engine frames run
   int64_t drawnFrames = 0;       // frames that were drawn and presented
+  double redrawnMegapixels = 0;  // of those frames, the pixels drawn again (the rest was kept)
   double firstFrameSeconds = 0;  // from the call to the first presented frame
   std::string renderer;          // the SDL renderer used
   // In a browser page: the window plays on after the call returned (one frame per animation

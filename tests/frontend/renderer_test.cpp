@@ -360,3 +360,60 @@ TEST_F(RendererTest, AnOverlayWithAHoleCoversAllButTheHole) {
 }
 
 }  // namespace
+
+// The window keeps its picture and redraws only the rectangles where something changed. Frame
+// after frame, with a picture moving over a still backdrop, across a picture drawn from a larger
+// raster, a turned one, a masked one and a label, and a fade, a picture switched on, and a screen
+// brought over everything, the kept picture is the one drawn whole, pixel for pixel.
+TEST_F(RendererTest, TheKeptPictureIsTheWholeFrameDrawnAgain) {
+  Picture("Backdrop", 40, 100, 640, 1000, "flat");
+  Picture("Large", 60, 700, 200, 200, "pattern2");
+  Picture("FromLarger", 230.4f, 500.6f, 90, 90, "pattern2");  // a copy of the larger raster, shrunk
+  Picture("Turned", 400, 400, 120, 60, "pattern3")->transform().localEulerAngles({0, 0, 33});
+  auto* mask = Place("Mask", 100, 200, 150, 150);
+  mask->AddComponent<engine::RectMask2D>();
+  auto* masked = engine::GameObject::Create("Masked", mask);
+  masked->transform().isRect(true);
+  masked->transform().sizeDelta({260, 260});
+  masked->AddComponent<engine::Image>()->sprite(engine::Sprite::Load("Pictures/pattern"));
+  if (fonts_->ok()) {
+    auto* label = Place("Label", 300, 250, 300, 60)->AddComponent<engine::Text>();
+    label->fontSize(36);
+    label->text("金币 100");
+  }
+  engine::Image* fading = Picture("Fading", 500, 800, 80, 80, "pattern3");
+  engine::Image* later = Picture("Later", 520, 150, 60, 60, "flat");
+  later->gameObject().SetActive(false);
+  engine::Image* mover = Picture("Mover", 0, 0, 70, 70, "pattern");
+  engine::Image* front = Picture("Front", 0, 0, 720, 1280, "flat");
+  front->gameObject().SetActive(false);
+
+  std::vector<uint32_t> kept(static_cast<std::size_t>(kWidth) * kHeight), whole(kept.size());
+  for (int step = 0; step < 14; ++step) {
+    SCOPED_TRACE(testing::Message() << "frame " << step);
+    const float s = static_cast<float>(step);
+    mover->transform().anchoredPosition({120.3f + 37.7f * s, 180.6f + 53.1f * s});
+    mover->transform().localEulerAngles({0, 0, step % 3 == 2 ? 10.0f * s : 0.0f});
+    fading->color({1, 1, 1, 1 - 0.07f * s});
+    later->gameObject().SetActive(step >= 6);
+    front->gameObject().SetActive(step == 10);
+    t->RunFrame();
+    scene_->Prepare(View());
+    scene_->DrawChanges();
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), kWidth * 4);
+    SDL_SetRenderTarget(renderer_, target_);
+    scene_->Draw();
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), kWidth * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    scene_->EndFrame();
+    int bad = 0, firstBad = -1;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+      if ((kept[i] | 0xFF000000u) != (whole[i] | 0xFF000000u) && bad++ == 0) firstBad = static_cast<int>(i);
+    EXPECT_EQ(bad, 0) << "first at " << firstBad % kWidth << ", " << firstBad / kWidth;
+    // Only the frames after the first, the one a picture came on and the ones around the screen in
+    // front can be drawn in part, and those must have been.
+    if (step > 0 && step != 6 && step != 10 && step != 11) {
+      EXPECT_LT(scene_->redrawnPixels(), kWidth * kHeight / 4);
+    }
+  }
+}
