@@ -1,9 +1,16 @@
 #include "fight/enemy_state.h"
 
 #include "fight/heath_lable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/log.h"
 #include "platform/prefab.h"
 #include "platform/resources.h"
+#include "platform/skeleton.h"
+#include "platform/sprite.h"
 #include "platform/ui.h"
 #include "ui/canvas_layers.h"
 #include "ui/progress.h"
@@ -13,25 +20,90 @@ namespace {
 
 bool OnCanvas(const engine::Transform& t) { return t.gameObject().GetComponentInParent<engine::Canvas>() != nullptr; }
 
+glm::mat3 PartPlacement(const engine::SkeletonPart& part) {
+  const float r = glm::radians(part.rotation);
+  const float c = std::cos(r), s = std::sin(r);
+  glm::mat3 m(1.0f);
+  m[0] = {c * part.scale.x, s * part.scale.x, 0};
+  m[1] = {-s * part.scale.y, c * part.scale.y, 0};
+  m[2] = {part.position.x, part.position.y, 1};
+  return m;
+}
+
+// The highest corner of any part the setup pose shows (parts faded out, such as a blink's eyes,
+// do not count); absent when no part has a picture.
+std::optional<float> SetupPictureTop(const engine::SkeletonData& data) {
+  std::vector<glm::mat3> world(data.parts.size());
+  std::vector<float> alpha(data.parts.size());
+  std::optional<float> top;
+  for (std::size_t i = 0; i < data.parts.size(); ++i) {
+    const engine::SkeletonPart& part = data.parts[i];
+    const auto parent = static_cast<std::size_t>(part.parent);
+    world[i] = part.parent >= 0 ? world[parent] * PartPlacement(part) : PartPlacement(part);
+    alpha[i] = (part.parent >= 0 ? alpha[parent] : 1.0f) * part.color.a;
+    if (part.sprite.empty() || alpha[i] <= 0) continue;
+    const std::shared_ptr<const engine::Sprite> sprite = engine::Sprite::Load(part.sprite);
+    if (!sprite) continue;
+    const glm::vec2 size(sprite->rect().width, sprite->rect().height);
+    const glm::vec2 low = -part.pivot * size;
+    for (const glm::vec2 corner : {low, low + glm::vec2(size.x, 0), low + glm::vec2(0, size.y), low + size}) {
+      const float y = (world[i] * glm::vec3(corner, 1.0f)).y;
+      top = top ? std::max(*top, y) : y;
+    }
+  }
+  return top;
+}
+
 }  // namespace
+
+std::optional<float> EnemyState::FigureTop() const {
+  const engine::SkeletonAnimation* figure = figure_.Get();
+  if (figure == nullptr) {
+    figure = gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true);
+    figure_ = const_cast<engine::SkeletonAnimation*>(figure);
+  }
+  const engine::SkeletonData* data = figure != nullptr ? figure->skeletonData.get() : nullptr;
+  if (data == measured_) return figureTop_;
+  measured_ = data;
+  figureTop_.reset();
+  if (data == nullptr) return figureTop_;
+  if (const std::optional<float> top = SetupPictureTop(*data)) {
+    // The figure stands on the fighter's origin; its own nodes may scale it.
+    const float height = figure->transform().TransformPoint(glm::vec3(0, *top, 0)).y -
+                         figure->transform().TransformPoint(glm::vec3(0)).y;
+    const float scale = transform().lossyScale().y;
+    figureTop_ = height / (scale != 0 ? scale : 1.0f);
+  }
+  return figureTop_;
+}
 
 glm::vec3 EnemyState::LablePosition() const {
   const engine::Transform* node = HPLableTrans.Get();
   if (node == nullptr) node = &transform();
-  const glm::vec3 world = node->position();
+  glm::vec3 world = node->position();
+  float rise = LableRise;
+  if (const std::optional<float> top = FigureTop()) {
+    // Over the label node, at the height of the figure's head; the label's bottom edge a small gap
+    // above it.
+    glm::vec3 local = transform().InverseTransformPoint(world);
+    local.y = *top;
+    world = transform().TransformPoint(local);
+    const engine::GameObject* clone = HP_imageClone.Get();
+    const float half = clone != nullptr && clone->transform().isRect() ? clone->transform().rect().height / 2 : 0.0f;
+    rise = LableGap + half;
+  }
   // Interface nodes are already in canvas units; world nodes go through the camera.
   if (OnCanvas(*node)) {
     const glm::vec2 p = PositionConvert::UIPointToScreenPoint(world);
-    return {p.x, p.y, 0};
+    return {p.x, p.y + rise, 0};
   }
-  return PositionConvert::WorldPointToScreenPoint(world);
+  return PositionConvert::WorldPointToScreenPoint(world) + glm::vec3(0, rise, 0);
 }
 
 void EnemyState::Awake() {
   HP_imageTemplate = engine::Resources::Load<engine::Prefab>(LablePath);
   engine::RectTransform* layer = CanvasLayers::OverCanvas();
   HP_Parent = layer;
-  EnemySceenPosition = LablePosition();
   if (!HP_imageTemplate || layer == nullptr) {
     engine::Log::Error(gameObject().name() + ": no health label (\"" + std::string(LablePath) +
                        "\" or the overlay layer is missing)");
@@ -39,9 +111,10 @@ void EnemyState::Awake() {
   }
   engine::GameObject* clone = engine::Instantiate(*HP_imageTemplate, &layer->gameObject());
   if (clone == nullptr) return;
+  HP_imageClone = clone;
+  EnemySceenPosition = LablePosition();
   clone->transform().rotation(glm::quat(1, 0, 0, 0));
   clone->transform().position(glm::vec3(EnemySceenPosition.x, EnemySceenPosition.y, layer->position().z));
-  HP_imageClone = clone;
   HeathLable* lable = clone->GetComponent<HeathLable>();
   progess = lable != nullptr ? lable->progress.Get() : clone->GetComponentInChildren<Progess>(true);
   engine::Resources::UnloadUnusedAssets();
@@ -51,7 +124,7 @@ void EnemyState::Awake() {
 void EnemyState::LateUpdate() {
   engine::GameObject* clone = HP_imageClone.Get();
   if (clone == nullptr) return;
-  EnemySceenPosition = LablePosition() + glm::vec3(0, LableRise, 0);
+  EnemySceenPosition = LablePosition();
   const float z = HP_Parent ? HP_Parent->position().z : 0.0f;
   clone->transform().position(glm::vec3(EnemySceenPosition.x, EnemySceenPosition.y, z));
 }

@@ -2,9 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "fight/enemy_state.h"
 #include "fight/heath_lable.h"
 #include "platform/prefab.h"
+#include "platform/skeleton.h"
+#include "platform/sprite.h"
 #include "screen_fixture.h"
 #include "ui/progress.h"
 
@@ -76,8 +83,8 @@ struct ArenaBox {
 };
 
 // One, two and three enemies: every figure and health bar whole on the screen, apart from each
-// other and from the controls. A figure is taken as the widest and tallest one drawn (a
-// caterpillar 215 wide, a mouse 200 tall) standing on its place.
+// other and from the controls. A figure is taken as the widest one drawn (a caterpillar 215 wide)
+// and as tall as its own picture, standing on its place.
 TEST_F(Arena, EveryLineUpKeepsFiguresAndBarsWholeAndApart) {
   const glm::vec2 centre = CentreOf(fight()->gameObject());
   const float up = CentreOf(*At(std::string(kFight) + "Banner")).y > centre.y ? 1.0f : -1.0f;
@@ -98,7 +105,9 @@ TEST_F(Arena, EveryLineUpKeepsFiguresAndBarsWholeAndApart) {
          {&arena->playerMonster, &arena->monsterA, &arena->monsterB, &arena->monsterC}) {
       if (!Visible(*m)) continue;
       const std::string name = (*m)->gameObject().name();
-      figures.emplace_back(name, box(CentreOf((*m)->gameObject()), 105, 0, 110, 200));
+      const std::optional<float> top = (*m)->GetComponent<EnemyState>()->FigureTop();
+      ASSERT_TRUE(top.has_value()) << name;
+      figures.emplace_back(name, box(CentreOf((*m)->gameObject()), 105, 0, 110, *top));
       engine::GameObject* bar = (*m)->GetComponent<EnemyState>()->HP_imageClone.Get();
       ASSERT_NE(bar, nullptr);
       bars.emplace_back(name, box(CentreOf(*bar), 120, 20, 90, 20));
@@ -127,6 +136,55 @@ TEST_F(Arena, EveryLineUpKeepsFiguresAndBarsWholeAndApart) {
     engine::Destroy(&arena->gameObject());
     t->RunFrame();
   }
+}
+
+// The top of a figure as drawn now (its pose this frame, faded parts left out), in canvas units.
+float DrawnTopOf(const engine::SkeletonAnimation& figure) {
+  const engine::SkeletonData& data = *figure.skeletonData;
+  const std::vector<engine::PartPose>& pose = figure.Pose();
+  float top = -1e9f;
+  for (std::size_t i = 0; i < pose.size(); ++i) {
+    const engine::SkeletonPart& part = data.parts[i];
+    if (part.sprite.empty() || pose[i].worldColor.a <= 0) continue;
+    const auto sprite = engine::Sprite::Load(part.sprite);
+    if (!sprite) continue;
+    const glm::vec2 size(sprite->rect().width, sprite->rect().height);
+    const glm::vec2 low = -part.pivot * size;
+    for (const glm::vec2 corner : {low, low + glm::vec2(size.x, 0), low + glm::vec2(0, size.y), low + size})
+      top = std::max(top, (pose[i].world * glm::vec3(corner, 1.0f)).y);
+  }
+  return engine::RectTransformUtility::CanvasCentre(figure.transform()).y + top;
+}
+
+// Every figure, tall or short, wears its bar just over its head: the gap from the top of the figure
+// as drawn to the bar's bottom edge stays small through its idle clip.
+TEST_F(Arena, EachFiguresBarSitsJustAboveItsOwnHead) {
+  ActorParent* arena = Copy();
+  ASSERT_TRUE(arena->MonsterInit(Records({1}), {}));
+  Seconds(1.5);  // the figures walk in
+  std::vector<float> heights;
+  for (int32_t id = 0; id <= 5; ++id) {
+    SCOPED_TRACE("figure " + std::to_string(id));
+    Monster* fighter = id == 0 ? arena->playerMonster.Get() : arena->monsterA.Get();
+    ASSERT_NE(fighter, nullptr);
+    fighter->roleAnim->SetRole(id);
+    const auto* figure = fighter->roleAnim->skeletonPlayer.Get();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->valid());
+    const engine::GameObject* bar = fighter->GetComponent<EnemyState>()->HP_imageClone.Get();
+    ASSERT_NE(bar, nullptr);
+    for (int frame = 0; frame < 40; ++frame) {  // two thirds of a second of the idle clip
+      t->RunFrame();
+      const float barBottom = CentreOf(*bar).y - bar->transform().rect().height / 2;
+      const float gap = barBottom - DrawnTopOf(*figure);
+      EXPECT_GE(gap, 0.0f) << "the bar covers the head at frame " << frame;
+      EXPECT_LE(gap, 24.0f) << "the bar floats above the head at frame " << frame;
+    }
+    heights.push_back(CentreOf(*bar).y);
+  }
+  // The figures are of different heights, and so are their bars.
+  EXPECT_GT(*std::max_element(heights.begin(), heights.end()) - *std::min_element(heights.begin(), heights.end()),
+            40.0f);
 }
 
 // A unit that dies takes its bar and its numbers with it once it has left; a skipped fight still
@@ -182,11 +240,18 @@ TEST_F(Arena, EveryUnitHasItsHealthLabelOnTheOverlayAndLosesItWithTheArena) {
     labels.emplace_back(state->HP_imageClone.Get());
   }
   t->RunFrame();
-  // Above the unit's label node, and following it.
+  // Over the unit's label node (at the height of the figure's head, checked above), and following
+  // the unit.
   auto* player = arena->playerMonster->GetComponent<EnemyState>();
   const glm::vec3 node = player->HPLableTrans->position();
-  EXPECT_NEAR(player->HP_imageClone->transform().position().x, node.x, 0.01f);
-  EXPECT_NEAR(player->HP_imageClone->transform().position().y, node.y + 100, 0.01f);
+  const glm::vec3 placed = player->HP_imageClone->transform().position();
+  EXPECT_NEAR(placed.x, node.x, 0.01f);
+  EXPECT_GT(placed.y, node.y);
+  engine::Transform& unit = arena->playerMonster->transform();
+  unit.position(unit.position() + glm::vec3(30, 20, 0));
+  t->RunFrame();
+  EXPECT_NEAR(player->HP_imageClone->transform().position().x, placed.x + 30, 0.01f);
+  EXPECT_NEAR(player->HP_imageClone->transform().position().y, placed.y + 20, 0.01f);
   // The player's label is green, an enemy's red, each showing its health.
   auto* mine = labels[0]->GetComponent<HeathLable>();
   EXPECT_EQ(mine->LableBG->color(), engine::Color(16 / 255.0f, 195 / 255.0f, 75 / 255.0f, 1));
