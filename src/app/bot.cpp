@@ -27,6 +27,9 @@ constexpr int64_t kFramesBetweenTaps = 15;
 constexpr int64_t kFramesToLook = 30;
 // How often the bot looks whether the next dish can be won (game seconds).
 constexpr double kSecondsBetweenRecipeLooks = 240;
+// Fights in one outing, won or lost: a few wins fill the bag, and a cook whose kitchen stands still
+// goes back to it after a while even when the luck was bad.
+constexpr int kFightsAnOuting = 2;
 
 bool IsInside(const engine::GameObject* hit, const engine::GameObject& go) {
   for (const engine::GameObject* at = hit; at != nullptr; at = at->parent())
@@ -127,14 +130,24 @@ void Bot::BeforeFrame() {
   if (LookForADish()) return;
   // Out of ingredients: off to the challenges to win some.
   if (engine::GameObject* buy = FindTappable("BuyFood", "Button"); buy != nullptr) {
-    NoteWanted();
-    outing_ = true;
-    winsThisOuting_ = 0;
+    StartOuting(true);
     TapObject(*buy);
     nextActionFrame_ = frame_ + kFramesToLook;
     return;
   }
   if (engine::GameObject* tap = FindTappable("MianClick", "Button"); tap != nullptr) TapObject(*tap);
+}
+
+// `hungry`: the kitchen stands still for an ingredient, which the dish row marks.
+void Bot::StartOuting(bool hungry) {
+  outing_ = true;
+  hungry_ = hungry;
+  fightsThisOuting_ = 0;
+  if (hungry) {
+    NoteWanted();
+  } else {
+    wanted_.clear();
+  }
 }
 
 bool Bot::TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix) {
@@ -169,9 +182,7 @@ bool Bot::ClosePopup() {
   if (shown.empty()) return false;
   engine::GameObject& top = *shown.back();
   if (top.name().starts_with("BuyFoodPanel") && TapNamed(top, "GoBuy")) {
-    NoteWanted();
-    outing_ = true;
-    winsThisOuting_ = 0;
+    StartOuting(true);
     nextActionFrame_ = frame_ + kFramesToLook;
     return true;
   }
@@ -226,18 +237,17 @@ bool Bot::Daily() {
   return false;
 }
 
-// Every few minutes a look at the recipe ladder, kitchen or not: a player wants the next dish as
-// soon as it can be won, not only when the bag runs dry.
+// Every few minutes, while the kitchen cooks, a look at the recipe ladder: a player wants the next
+// dish as soon as it can be won, not only when the bag runs dry. A kitchen that stands still comes
+// first: a new dish joins the queue behind the one that waits, so it would not start it again.
 bool Bot::LookForADish() {
   if (recipeLadderDone_ || engine::Time::unscaledTime() < nextRecipeLookAt_) return false;
+  if (FindTappable("BuyFood", "Button") != nullptr) return false;
   engine::GameObject* tab = FindTappable("Challenge", "Button");
   if (tab == nullptr) return false;
   nextRecipeLookAt_ = engine::Time::unscaledTime() + kSecondsBetweenRecipeLooks;
-  outing_ = true;
-  winsThisOuting_ = 0;
+  StartOuting(false);
   tryRecipe_ = true;
-  recipeRest_ = 0;
-  wanted_.clear();
   TapObject(*tab);
   nextActionFrame_ = frame_ + kFramesToLook;
   return true;
@@ -339,31 +349,21 @@ bool Bot::Result() {
     nextLevelTried_ = false;
     nextLevelPressed_ = false;
     won ? ++stats_.fightsWon : ++stats_.fightsLost;
-    if (won) ++winsThisOuting_;
-    if (!onRecipe_) {
-      retreat_ = won ? std::max(retreat_ - 1, 0) : std::min(retreat_ + 1, 10);
-    } else if (!won) {
-      recipeRest_ = 2;
-    }
+    ++fightsThisOuting_;
+    if (!onRecipe_) retreat_ = won ? std::max(retreat_ - 1, 0) : std::min(retreat_ + 1, 10);
     autoTappedThisFight_ = false;
     nextActionFrame_ = frame_ + 2 * kFramesToLook;  // watch the result figure a moment
     return true;
   }
-  // A few wins fill the bag; then home to cook.
-  if (!won || winsThisOuting_ >= 3) outing_ = false;
+  // A few fights, then home to cook. A loss sends the bot home too, unless the kitchen stands still
+  // for an ingredient: then it steps down a level and tries again at once, as a hungry player would.
+  if (fightsThisOuting_ >= kFightsAnOuting || (!won && !(hungry_ && !onRecipe_))) outing_ = false;
   // 下一关 pressed and the result still up: the ladder has no next level. Its last level is not
   // played again for nothing, and a finished recipe ladder is not looked at any more.
   if (nextLevelPressed_) {
     nextLevelPressed_ = false;
     if (onRecipe_) recipeLadderDone_ = true;
     outing_ = false;
-  }
-  // A recipe fight was a detour: the kitchen still waits for an ingredient, so on to the ingredient
-  // ladder before going home.
-  if (onRecipe_ && !wanted_.empty()) {
-    outing_ = true;
-    toIngredients_ = true;
-    nextLevelTried_ = true;
   }
   if (outing_ && !nextLevelTried_ && TapNamed(panel, "NextLevel")) {
     nextLevelTried_ = true;
@@ -416,10 +416,6 @@ bool Bot::Fight() {
       stepsBackLeft_ = outing_ && !onRecipe_ ? retreat_ : 0;
       browseLeft_ = outing_ && !onRecipe_ ? 12 : 0;
     }
-    if (outing_ && toIngredients_ && TapNamed(*detail, "Leave")) {
-      nextActionFrame_ = frame_ + kFramesToLook;
-      return true;
-    }
     if (outing_ && enterTappedFrame_ < 0 && stepsBackLeft_ > 0) {
       --stepsBackLeft_;
       if (TapNamed(*detail, "PrevCell")) return true;
@@ -449,12 +445,10 @@ bool Bot::Fight() {
   stepsBackLeft_ = -1;
   if (engine::GameObject* menu = FindShown("ChangePanel"); menu != nullptr) {
     if (outing_) {
-      const bool recipe = tryRecipe_ && recipeRest_ == 0 && !toIngredients_;
-      toIngredients_ = false;
+      const bool recipe = tryRecipe_;
       if (TapNamed(*menu, recipe ? "BChange" : "AChange", "")) {
         onRecipe_ = recipe;
-        if (!recipe && recipeRest_ > 0) --recipeRest_;
-        tryRecipe_ = !recipe;
+        tryRecipe_ = false;
         nextActionFrame_ = frame_ + kFramesToLook;
         return true;
       }

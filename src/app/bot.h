@@ -56,7 +56,8 @@ class Bot {
   int upgradesLeftInPanel_ = 0;
   // Away from the kitchen to win ingredients: from the buy button to the last result.
   bool outing_ = false;
-  int winsThisOuting_ = 0;
+  bool hungry_ = false;  // the outing is for an ingredient the kitchen waits for
+  int fightsThisOuting_ = 0;
   int64_t enterTappedFrame_ = -1;                  // when the level's enter button was pressed
   engine::Ref<engine::GameObject> countedResult_;  // the result panel already counted (empty once it is gone)
   bool nextLevelTried_ = false;                    // 下一关 pressed on that panel (it stays at a ladder's end)
@@ -65,16 +66,12 @@ class Bot {
   // After losses the bot steps back down the ladder before entering, as a player would replay an
   // easier level: one level per loss in a row, one less per win.
   int retreat_ = 0;
-  int stepsBackLeft_ = -1;  // -1: not counted yet for this visit of the level detail
-  // Outings alternate between the ladders: a new dish may use what the bag already holds. A loss
-  // on the recipe ladder keeps the bot off it for the next two outings.
-  bool tryRecipe_ = false;
-  int recipeRest_ = 0;
+  int stepsBackLeft_ = -1;         // -1: not counted yet for this visit of the level detail
+  bool tryRecipe_ = false;         // this outing is a look at the recipe ladder
   int browseLeft_ = 0;             // levels the bot may still step down looking for a needed ingredient
   bool onRecipe_ = false;          // this outing fights the recipe ladder
   bool nextLevelPressed_ = false;  // 下一关 tapped on the result now shown (it stays at a ladder's end)
   bool recipeLadderDone_ = false;  // every recipe level won: no more looks for a dish
-  bool toIngredients_ = false;     // after a recipe fight: back to the menu and on to the ingredient ladder
   std::set<std::string> wanted_;   // pictures of the ingredients the dish row marked missing at the outing's start
 
   int64_t agreementSeenFrame_ = -1;  // when the agreement was first seen (it is read before accepting)
@@ -82,6 +79,7 @@ class Bot {
   bool TapObject(engine::GameObject& go);
   bool TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");
   void NoteWanted();
+  void StartOuting(bool hungry);
   bool Guide();
   bool Result();
   bool ClosePopup();
