@@ -66,8 +66,11 @@ def gold(rows, level):
 
 
 def need_exp(level):
+    """20 + 20n + n²/2: the kitchen cuts about as much every hour (its orders set the pace), so a
+    curve that grows with n² slows the level-ups hour by hour; with half the square and more of the
+    straight part, hours 2 to 4 keep five or more while the first hour stays near 25."""
     n = level - 1
-    return 20 + 10 * n + n * n
+    return 20 + 20 * n + n * n // 2
 
 
 def main():
