@@ -27,9 +27,11 @@ constexpr int64_t kFramesBetweenTaps = 15;
 constexpr int64_t kFramesToLook = 30;
 // How often the bot looks whether the next dish can be won (game seconds).
 constexpr double kSecondsBetweenRecipeLooks = 240;
-// Fights in one outing, won or lost: a few wins fill the bag, and a cook whose kitchen stands still
-// goes back to it after a while even when the luck was bad.
-constexpr int kFightsAnOuting = 2;
+// Fights away from the cutting board, won or lost, before going back to it: a couple of wins fill
+// the bag, and a cook whose kitchen stands still goes back after a while even when the luck was bad.
+// Counted from the last cut, not per outing: back from a look at the recipe ladder to a kitchen
+// that ran dry meanwhile, one more fight is enough.
+constexpr int kFightsAway = 2;
 
 bool IsInside(const engine::GameObject* hit, const engine::GameObject& go) {
   for (const engine::GameObject* at = hit; at != nullptr; at = at->parent())
@@ -135,14 +137,17 @@ void Bot::BeforeFrame() {
     nextActionFrame_ = frame_ + kFramesToLook;
     return;
   }
-  if (engine::GameObject* tap = FindTappable("MianClick", "Button"); tap != nullptr) TapObject(*tap);
+  if (engine::GameObject* tap = FindTappable("MianClick", "Button"); tap != nullptr) {
+    fightsAway_ = 0;
+    TapObject(*tap);
+  }
 }
 
 // `hungry`: the kitchen stands still for an ingredient, which the dish row marks.
 void Bot::StartOuting(bool hungry) {
   outing_ = true;
   hungry_ = hungry;
-  fightsThisOuting_ = 0;
+  paid_ = false;
   if (hungry) {
     NoteWanted();
   } else {
@@ -349,21 +354,32 @@ bool Bot::Result() {
     nextLevelTried_ = false;
     nextLevelPressed_ = false;
     won ? ++stats_.fightsWon : ++stats_.fightsLost;
-    ++fightsThisOuting_;
+    ++fightsAway_;
     if (!onRecipe_) retreat_ = won ? std::max(retreat_ - 1, 0) : std::min(retreat_ + 1, 10);
+    // The level was chosen for its prize: the missing ingredient is in the bag now.
+    if (won && !onRecipe_) {
+      wanted_.clear();
+      paid_ = true;
+    }
     autoTappedThisFight_ = false;
     nextActionFrame_ = frame_ + 2 * kFramesToLook;  // watch the result figure a moment
     return true;
   }
-  // A few fights, then home to cook. A loss sends the bot home too, unless the kitchen stands still
+  // Two fights, then home to cook. A loss sends the bot home too, unless the kitchen stands still
   // for an ingredient: then it steps down a level and tries again at once, as a hungry player would.
-  if (fightsThisOuting_ >= kFightsAnOuting || (!won && !(hungry_ && !onRecipe_))) outing_ = false;
+  if (fightsAway_ >= kFightsAway || (!won && !(hungry_ && !onRecipe_))) outing_ = false;
   // 下一关 pressed and the result still up: the ladder has no next level. Its last level is not
   // played again for nothing, and a finished recipe ladder is not looked at any more.
   if (nextLevelPressed_) {
     nextLevelPressed_ = false;
     if (onRecipe_) recipeLadderDone_ = true;
     outing_ = false;
+  }
+  // A level below the open one was replayed for its prize: the next fight is at the open level, to
+  // get on up the ladder, not at the one above the replay.
+  if (outing_ && steppedDown_ && !onRecipe_) {
+    toTop_ = true;
+    nextLevelTried_ = true;
   }
   if (outing_ && !nextLevelTried_ && TapNamed(panel, "NextLevel")) {
     nextLevelTried_ = true;
@@ -412,22 +428,35 @@ bool Bot::Fight() {
       enterTappedFrame_ = -1;
       outing_ = false;
     }
+    // Back from a replay: leave for the menu, which opens the ladder at its open level.
+    if (outing_ && toTop_ && TapNamed(*detail, "Leave")) {
+      toTop_ = false;
+      nextActionFrame_ = frame_ + kFramesToLook;
+      return true;
+    }
     if (stepsBackLeft_ < 0) {
+      steppedDown_ = false;
       stepsBackLeft_ = outing_ && !onRecipe_ ? retreat_ : 0;
       browseLeft_ = outing_ && !onRecipe_ ? 12 : 0;
     }
     if (outing_ && enterTappedFrame_ < 0 && stepsBackLeft_ > 0) {
       --stepsBackLeft_;
-      if (TapNamed(*detail, "PrevCell")) return true;
+      if (TapNamed(*detail, "PrevCell")) {
+        steppedDown_ = true;
+        return true;
+      }
     }
     // The kitchen waits for an ingredient the dish row shows: step down to a level whose prize
     // shows it, as far as the ladder goes.
-    if (outing_ && enterTappedFrame_ < 0 && browseLeft_ > 0) {
+    if (outing_ && enterTappedFrame_ < 0 && browseLeft_ > 0 && !paid_) {
       const auto needed = wanted_.empty() ? PicturesUnder(FindShown(EnumPanel::Foods)) : wanted_;
       const auto prize = PicturesUnder(detail->FindDescendant("Rewards"));
       if (!needed.empty() && !Shares(needed, prize)) {
         --browseLeft_;
-        if (TapNamed(*detail, "PrevCell")) return true;
+        if (TapNamed(*detail, "PrevCell")) {
+          steppedDown_ = true;
+          return true;
+        }
       }
       browseLeft_ = 0;
     }

@@ -56,9 +56,10 @@ class Bot {
   int upgradesLeftInPanel_ = 0;
   // Away from the kitchen to win ingredients: from the buy button to the last result.
   bool outing_ = false;
-  bool hungry_ = false;  // the outing is for an ingredient the kitchen waits for
-  int fightsThisOuting_ = 0;
-  int64_t enterTappedFrame_ = -1;                  // when the level's enter button was pressed
+  bool hungry_ = false;            // the outing is for an ingredient the kitchen waits for
+  bool paid_ = false;              // a win of this outing paid it: no more looking for it down the ladder
+  int fightsAway_ = 0;             // fights since the bot last tapped the cutting board
+  int64_t enterTappedFrame_ = -1;  // when the level's enter button was pressed
   engine::Ref<engine::GameObject> countedResult_;  // the result panel already counted (empty once it is gone)
   bool nextLevelTried_ = false;                    // 下一关 pressed on that panel (it stays at a ladder's end)
   bool autoTappedThisFight_ = false;
@@ -67,6 +68,8 @@ class Bot {
   // easier level: one level per loss in a row, one less per win.
   int retreat_ = 0;
   int stepsBackLeft_ = -1;         // -1: not counted yet for this visit of the level detail
+  bool steppedDown_ = false;       // the level entered is below the one the detail opened at
+  bool toTop_ = false;             // after a replay: back to the menu, which opens the ladder at its open level
   bool tryRecipe_ = false;         // this outing is a look at the recipe ladder
   int browseLeft_ = 0;             // levels the bot may still step down looking for a needed ingredient
   bool onRecipe_ = false;          // this outing fights the recipe ladder

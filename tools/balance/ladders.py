@@ -66,11 +66,12 @@ def gold(rows, level):
 
 
 def need_exp(level):
-    """20 + 20n + n²/2: the kitchen cuts about as much every hour (its orders set the pace), so a
+    """20 + 15n + n²/2: the kitchen cuts about as much every hour (its orders set the pace), so a
     curve that grows with n² slows the level-ups hour by hour; with half the square and more of the
-    straight part, hours 2 to 4 keep five or more while the first hour stays near 25."""
+    straight part, hours 2 to 4 keep five or more, and the recipe ladder's player levels (up to 26)
+    come within the first hour."""
     n = level - 1
-    return 20 + 20 * n + n * n // 2
+    return 20 + 15 * n + n * n // 2
 
 
 def main():
