@@ -142,6 +142,36 @@ TEST_F(Menu, ThePrizePreviewShowsEveryCountAVictoryCanPay) {
   }
 }
 
+// The level with the most prizes (four) still shows them in one row inside the panel's paper.
+TEST_F(Menu, TheFullestPrizeRowStaysInsideItsRow) {
+  const auto awards = [&](int32_t level) {
+    const auto list = cfg().GetKnifeAward(level);
+    return list != nullptr ? list->size() : 0u;
+  };
+  int32_t fullest = 1;
+  for (int32_t level = 1; level <= 80; ++level)
+    if (awards(level) > awards(fullest)) fullest = level;
+  ASSERT_GE(awards(fullest), 4u);
+  player().PlayerKnifeLevel(fullest);
+  OpenDetail('A');
+  ASSERT_EQ(PreviewCount(), awards(fullest));
+  t->RunFrame();  // the row lays its cells out
+  const auto boxOf = [](const engine::GameObject& go) {
+    glm::vec3 c[4];
+    engine::RectTransformUtility::GetWorldCorners(go.transform(), c);
+    return std::pair{glm::vec2(c[0]), glm::vec2(c[2])};  // lower left, upper right
+  };
+  const auto [rowLow, rowHigh] = boxOf(*At(std::string(kDetail) + "Rewards"));
+  float lastRight = rowLow.x - 1;
+  for (const auto& cell : detail()->showItem->items) {
+    const auto [low, high] = boxOf(*cell);
+    EXPECT_GE(low.x, rowLow.x - 0.5f);
+    EXPECT_LE(high.x, rowHigh.x + 0.5f);
+    EXPECT_GE(low.x, lastRight) << "cells overlap";
+    lastRight = high.x;
+  }
+}
+
 TEST_F(Menu, ThePaidRangeCoversExactlyTheCountsTheDrawGives) {
   const struct {
     int32_t minNum, maxNum;
