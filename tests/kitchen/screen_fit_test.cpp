@@ -11,6 +11,7 @@
 #include "support/main_scene.h"
 #include "support/scene_access.h"
 #include "ui/canvas_layers.h"
+#include "ui/float_text_manager.h"
 #include "ui/panel.h"
 
 namespace {
@@ -114,6 +115,24 @@ TEST_P(ScreenFit, TheBarsKeepToTheEdgesAndTheBackdropsCover) {
   ExpectCovers("PopCanvas/PlayerPowerUpPanel", canvas);
   const Box window = WorldBoxOf("PopCanvas/PlayerPowerUpPanel/Panel");
   EXPECT_NEAR((window.bottom + window.top) / 2, canvas.y / 2, 1.0f);
+}
+
+// "下一个食材" rises from its own spot over the cupboard: on its whole way (a 44-point word of five
+// characters, rising 130) it covers none of the kitchen's buttons, the online coin or the cutting bar.
+TEST_P(ScreenFit, TheCompletionWordRisesClearOfTheButtonsAndTheBar) {
+  const Box from = WorldBoxOf("PanelCanvas/MainClickPanel/OnComplete_Pos");
+  const float x = (from.left + from.right) / 2, y = (from.bottom + from.top) / 2;
+  const Box path{x - 5 * 44 / 2.0f, y - 44 / 2.0f, x + 5 * 44 / 2.0f, y + FloatTextManager::_upComplete + 44 / 2.0f};
+  for (const char* covered :
+       {"PanelCanvas/MainUI/Mid/Daily/SignIn_Button", "PanelCanvas/MainUI/Mid/Daily/DayTask_Button",
+        "PanelCanvas/MainUI/Mid/Right/OffLineGold_Button", "PanelCanvas/MainClickPanel/Progress_Parent",
+        "PanelCanvas/MainClickPanel/MianClickButton"}) {
+    const Box b = WorldBoxOf(covered);
+    const bool overlaps = path.left < b.right && b.left < path.right && path.bottom < b.top && b.bottom < path.top;
+    EXPECT_FALSE(overlaps) << covered << " at " << b.left << ".." << b.right << " x " << b.bottom << ".." << b.top
+                           << ", the word's way " << path.left << ".." << path.right << " x " << path.bottom << ".."
+                           << path.top;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFit,
