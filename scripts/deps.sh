@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang clang-tidy ccache pkg-config
+  cmake ninja-build g++ clang clang-tidy lld ccache pkg-config
   libclang-rt-14-dev python3
   nlohmann-json3-dev libfmt-dev libsqlite3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
