@@ -1,6 +1,7 @@
 #include "app/bot.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,43 @@ bool IsInside(const engine::GameObject* hit, const engine::GameObject& go) {
   for (const engine::GameObject* at = hit; at != nullptr; at = at->parent())
     if (at == &go) return true;
   return false;
+}
+
+// The objects of the loaded scenes whose name fits (`exact`: is `prefix`; otherwise starts with
+// `prefix` and ends with `suffix`), in the order a walk meets them, hidden ones included. The bot
+// asks the same questions every frame; the answer is walked again only when the tree changed.
+const std::vector<engine::Ref<engine::GameObject>>& Named(std::string_view prefix, std::string_view suffix,
+                                                          bool exact) {
+  struct Found {
+    const void* world = nullptr;
+    uint64_t version = 0;
+    std::vector<engine::Ref<engine::GameObject>> objects;
+  };
+  static std::map<std::string, Found, std::less<>> remembered;
+  std::string key(exact ? "=" : "~");
+  key.append(prefix).append(1, '\0').append(suffix);
+  Found& found = remembered[key];
+  const void* world = engine::Engine::TryCurrent();
+  if (found.world != world || found.version != engine::GameObject::TreeVersion()) {
+    found.world = world;
+    found.version = engine::GameObject::TreeVersion();
+    found.objects.clear();
+    for (engine::GameObject* root : engine::LoadedRootObjects())
+      root->Walk([&](engine::GameObject& go) {
+        const std::string& name = go.name();
+        if (exact ? name == prefix : name.starts_with(prefix) && name.ends_with(suffix))
+          found.objects.emplace_back(&go);
+        return true;
+      });
+  }
+  return found.objects;
+}
+
+// Met by a walk of the shown objects: shown, as is every object above it.
+bool MetByShownWalk(const engine::GameObject& go) {
+  for (const engine::GameObject* at = &go; at != nullptr; at = at->parent())
+    if (!at->activeInHierarchy()) return false;
+  return true;
 }
 
 // The top-level objects of the pop-up and overlay layers that are shown, topmost last.
@@ -83,8 +121,8 @@ engine::GameObject* Bot::FindTappableIn(engine::GameObject& root, std::string_vi
 }
 
 engine::GameObject* Bot::FindTappable(std::string_view prefix, std::string_view suffix) {
-  for (engine::GameObject* root : engine::LoadedRootObjects())
-    if (engine::GameObject* found = FindTappableIn(*root, prefix, suffix)) return found;
+  for (const auto& ref : Named(prefix, suffix, false))
+    if (engine::GameObject* go = ref.Get(); go != nullptr && MetByShownWalk(*go) && IsTappable(*go)) return go;
   return nullptr;
 }
 
@@ -282,20 +320,9 @@ bool OnScreen(const engine::GameObject& go) {
 }
 
 engine::GameObject* FindShown(std::string_view name) {
-  engine::GameObject* found = nullptr;
-  for (engine::GameObject* root : engine::LoadedRootObjects()) {
-    root->Walk(
-        [&](engine::GameObject& go) {
-          if (go.name() == name && OnScreen(go)) {
-            found = &go;
-            return false;
-          }
-          return true;
-        },
-        false);
-    if (found != nullptr) break;
-  }
-  return found;
+  for (const auto& ref : Named(name, "", true))
+    if (engine::GameObject* go = ref.Get(); go != nullptr && MetByShownWalk(*go) && OnScreen(*go)) return go;
+  return nullptr;
 }
 
 // The pictures shown under `root` (active images with a sprite).

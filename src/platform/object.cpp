@@ -140,6 +140,7 @@ void Component::StopAllSequences() { SequenceScheduler::Current().StopAll(this);
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+  ++treeVersion_;
   lifeline()->object = nullptr;
   Unindex(this, tag_);
   // Children first, then our own components; the transform last, as others may still read it.
@@ -162,6 +163,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     World::Current().AddRoot(std::move(owned));
   }
   go->RefreshActiveInHierarchy();
+  ++treeVersion_;
   return go;
 }
 
@@ -222,6 +224,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   } else {
     world.AddRoot(std::move(self), targetScene);
   }
+  ++treeVersion_;
   if (worldPositionStays) {
     transform_->rotation(worldRot);
     const glm::vec3 parentScale = parent_ != nullptr ? parent_->transform_->lossyScale() : glm::vec3(1.0f);
@@ -247,6 +250,7 @@ void GameObject::SetSiblingIndex(int index) {
   auto moving = std::move(list[static_cast<std::size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(moving));
+  ++treeVersion_;
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
@@ -277,15 +281,35 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
     }
     return nullptr;
   }
-  GameObject* found = nullptr;
-  for (GameObject* root : roots) {
-    root->Walk(
-        [&](GameObject& go) {
-          if (go.name_ == parts[0] && !go.destroying_) found = &go;
-          return found == nullptr;
-        },
-        false);
-    if (found != nullptr) return found;
+  // The objects of that name, in walk order and inactive ones included, are remembered while the
+  // tree stays as it was: the game and the bot ask for the same few names frame after frame.
+  struct Named {
+    const World* world = nullptr;
+    uint64_t version = 0;
+    std::vector<Ref<GameObject>> objects;
+  };
+  static std::map<std::string, Named, std::less<>> remembered;
+  auto it = remembered.find(parts[0]);
+  if (it == remembered.end()) it = remembered.emplace(std::string(parts[0]), Named{}).first;
+  Named& named = it->second;
+  const World* world = World::TryCurrent();
+  if (named.world != world || named.version != treeVersion_) {
+    named.world = world;
+    named.version = treeVersion_;
+    named.objects.clear();
+    for (GameObject* root : roots)
+      root->Walk([&](GameObject& go) {
+        if (go.name_ == parts[0]) named.objects.emplace_back(&go);
+        return true;
+      });
+  }
+  // What a walk of the shown objects meets first: shown, as is every object above it.
+  for (const Ref<GameObject>& ref : named.objects) {
+    GameObject* go = ref.Get();
+    if (go == nullptr || go->destroying_) continue;
+    bool shown = true;
+    for (const GameObject* at = go; at != nullptr && shown; at = at->parent_) shown = at->activeInHierarchy_;
+    if (shown) return go;
   }
   return nullptr;
 }

@@ -164,7 +164,10 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void name(std::string value) { name_ = std::move(value); }
+  void name(std::string value) {
+    name_ = std::move(value);
+    ++treeVersion_;
+  }
   const std::string& tag() const { return tag_; }
   void tag(std::string value);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -224,6 +227,11 @@ class GameObject final : public Object {
   template <typename F>
   bool Walk(F&& visit, bool includeInactive = true);
 
+  // Changes with every change to which objects there are, where they sit and what they are called
+  // (created, deleted, moved to another parent or sibling place or scene, renamed, a scene
+  // switched); not with shown or hidden. A search remembered with it holds while it reads the same.
+  static uint64_t TreeVersion() { return treeVersion_; }
+
  private:
   friend class World;
   friend class Component;
@@ -241,6 +249,8 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 
   void RefreshActiveInHierarchy();
+
+  static inline uint64_t treeVersion_ = 0;
 };
 
 // Destroys an object (with its children and components) or a single component at the end of the frame.

@@ -650,7 +650,21 @@ std::vector<Canvas*> DrawingCanvases() {
     if (root) c->PlaceRoot();
     out.push_back(c);
   }
-  if (out.size() > 1) {
+  if (out.size() < 2) return out;
+  // The order is worked out again only when the canvases, their sort orders or the tree changed:
+  // every hit test asks for it, and most ask about the same canvases.
+  struct Sorted {
+    const UiService* service = nullptr;
+    uint64_t version = 0;
+    std::vector<std::pair<uint64_t, int>> given;  // each canvas and its sort order, as listed
+    std::vector<std::size_t> order;
+  };
+  static Sorted remembered;
+  std::vector<std::pair<uint64_t, int>> given;
+  given.reserve(out.size());
+  for (const Canvas* c : out) given.emplace_back(c->GetInstanceID(), c->renderOrder());
+  if (remembered.service != &UiService::Current() || remembered.version != GameObject::TreeVersion() ||
+      remembered.given != given) {
     const std::vector<GameObject*> roots = LoadedRootObjects();
     std::vector<std::pair<int, std::vector<int>>> keys;
     keys.reserve(out.size());
@@ -660,12 +674,12 @@ std::vector<Canvas*> DrawingCanvases() {
       order[i] = i;
     }
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    std::vector<Canvas*> sorted;
-    sorted.reserve(out.size());
-    for (std::size_t i : order) sorted.push_back(out[i]);
-    out = std::move(sorted);
+    remembered = {&UiService::Current(), GameObject::TreeVersion(), std::move(given), std::move(order)};
   }
-  return out;
+  std::vector<Canvas*> sorted;
+  sorted.reserve(out.size());
+  for (std::size_t i : remembered.order) sorted.push_back(out[i]);
+  return sorted;
 }
 
 void CollectDrawList(std::vector<DrawItem>& out) {

@@ -57,6 +57,7 @@ void World::AddRoot(std::unique_ptr<GameObject> object, Scene* scene) {
   object->parent_ = nullptr;
   object->scene_ = target;
   target->roots.push_back(std::move(object));
+  ++GameObject::treeVersion_;
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
@@ -65,6 +66,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
   if (it == list.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
+  ++GameObject::treeVersion_;
   owned->parent_ = nullptr;
   owned->scene_ = nullptr;
   return owned;
@@ -268,6 +270,7 @@ void World::DestroyRoots(Scene& scene) {
   if (!scene.roots.empty()) {
     Log::Error("scene \"" + scene.name + "\": objects kept being created while it was unloaded");
     scene.roots.clear();
+    ++GameObject::treeVersion_;
   }
 }
 
@@ -435,6 +438,7 @@ bool World::LoadSceneNow(const std::string& name) {
   scene->buildIndex = at == build.end() ? -1 : static_cast<int>(at - build.begin());
   scene->handle = nextSceneHandle_++;
   active_ = std::move(scene);
+  ++GameObject::treeVersion_;
 
   std::vector<GameObject*> roots;
   {

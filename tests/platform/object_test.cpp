@@ -318,6 +318,51 @@ TEST_F(LookupTest, TagLookupsFollowTheWalkWhateverTheOrderTagsCameIn) {
   EXPECT_EQ(GameObject::FindWithTag("Untagged"), mainUI) << "the untagged are found by a walk";
 }
 
+// What a walk of the shown objects of the loaded scenes meets first under that name: Find by name
+// remembers its matches between edits of the tree and must still answer this after each of them.
+GameObject* FirstShownByWalk(const std::string& name) {
+  GameObject* found = nullptr;
+  for (GameObject* root : engine::LoadedRootObjects()) {
+    root->Walk(
+        [&](GameObject& go) {
+          if (go.name() == name && !go.IsDestroying()) found = &go;
+          return found == nullptr;
+        },
+        false);
+    if (found != nullptr) break;
+  }
+  return found;
+}
+
+TEST_F(LookupTest, FindByNameFollowsEveryEditOfTheTree) {
+  GameObject* late = GameObject::Create("Late", mainUI);
+  struct Edit {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Edit edits[] = {
+      {"nothing yet", [] {}},
+      {"a new object of the name", [&] { GameObject::Create("Button", late); }},
+      {"moved ahead of the first", [&] { late->SetSiblingIndex(0); }},
+      {"the first hidden", [&] { mainUI->FindChild("Late")->SetActive(false); }},
+      {"shown again", [&] { late->SetActive(true); }},
+      {"renamed away", [&] { late->FindChild("Button")->name("Plate"); }},
+      {"renamed to it", [&] { late->name("Button"); }},
+      {"moved under a hidden parent", [&] { late->SetParent(right); }},
+      {"the parent shown", [&] { right->SetActive(true); }},
+      {"moved to the top level", [&] { late->SetParent(nullptr); }},
+      {"kept across loads", [&] { engine::DontDestroyOnLoad(late); }},
+      {"the first destroyed", [&] { engine::Destroy(button); }},
+      {"and gone", [&] { t->RunFrame(); }},
+      {"the other gone at once", [&] { engine::DestroyImmediate(late); }},
+  };
+  for (const Edit& edit : edits) {
+    edit.apply();
+    for (const char* name : {"Button", "Plate", "Late", "OffLineGold_Button", "Nobody"})
+      EXPECT_EQ(GameObject::Find(name), FirstShownByWalk(name)) << edit.what << ": " << name;
+  }
+}
+
 TEST_F(LookupTest, DontDestroyOnLoadMovesTheWholeTopLevelTree) {
   engine::DontDestroyOnLoad(button);  // moves the whole top-level tree
   EXPECT_EQ(mainUI->scene(), &t->world().Survivors());
