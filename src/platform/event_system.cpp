@@ -1,6 +1,8 @@
 #include "platform/event_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/internal/ui_service.h"
 #include "platform/internal/ui_walk.h"
@@ -14,10 +16,63 @@ namespace {
 // Two presses of one object within this much real time count as a double click.
 constexpr double kMultiClickTime = 0.3;
 
+// The arrangement the subtree bounds were worked out for: a new one with every change of the tree
+// or of a placement.
+uint64_t BoundsStamp() {
+  static uint64_t stamp = 1, tree = 0, geometry = 0;
+  if (GameObject::TreeVersion() != tree || Transform::GeometryVersion() != geometry) {
+    tree = GameObject::TreeVersion();
+    geometry = Transform::GeometryVersion();
+    ++stamp;
+  }
+  return stamp;
+}
+
+// Stores, for the object and each object beneath it (hidden ones too: showing one is no new
+// arrangement), the box in canvas units that its subtree's rectangles cover, placed as the walk
+// places them, with room for the rounding of the hit test's way back (a point into the plane).
+void StoreBounds(GameObject& go, const WalkState& s, uint64_t stamp, glm::vec2& lo, glm::vec2& hi) {
+  const Rect& r = s.rect;
+  const glm::mat4& w = s.world;
+  lo = glm::vec2(std::numeric_limits<float>::infinity());
+  hi = -lo;
+  bool finite = true;
+  for (const glm::vec2 p : {r.min(), glm::vec2(r.x, r.y + r.height), r.max(), glm::vec2(r.x + r.width, r.y)}) {
+    const glm::vec2 at(w[0][0] * p.x + w[1][0] * p.y + w[3][0], w[0][1] * p.x + w[1][1] * p.y + w[3][1]);
+    finite = finite && std::isfinite(at.x) && std::isfinite(at.y);
+    lo = glm::min(lo, at);
+    hi = glm::max(hi, at);
+  }
+  for (const auto& child : go.children()) {
+    WalkState cs = s;
+    PlaceUnder<false>(s, child->transform(), cs);
+    glm::vec2 clo, chi;
+    StoreBounds(*child, cs, stamp, clo, chi);
+    finite = finite && std::isfinite(clo.x) && std::isfinite(chi.x);
+    lo = glm::min(lo, clo);
+    hi = glm::max(hi, chi);
+  }
+  if (!finite) {
+    // Somewhere beneath, a placement that is no number: no box, nothing skipped.
+    lo = glm::vec2(-std::numeric_limits<float>::infinity());
+    hi = -lo;
+  } else {
+    const glm::vec2 room = glm::vec2(0.05f) + 1e-4f * glm::max(glm::abs(lo), glm::abs(hi));
+    lo -= room;
+    hi += room;
+  }
+  go.transform().hitBounds() = {stamp, lo, hi};
+}
+
 void Cast(glm::vec2 point, bool firstOnly, std::vector<RaycastResult>& out) {
   const std::vector<Canvas*> canvases = DrawingCanvases();
+  const uint64_t stamp = BoundsStamp();
   int depth = 0;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if ((*it)->transform().hitBounds().stamp != stamp) {
+      glm::vec2 lo, hi;
+      StoreBounds((*it)->gameObject(), walk_detail::StartState(**it), stamp, lo, hi);
+    }
     const bool more = WalkCanvas<true>(
         **it,
         [&](const WalkNode& node, const WalkState& s) {
@@ -34,7 +89,13 @@ void Cast(glm::vec2 point, bool firstOnly, std::vector<RaycastResult>& out) {
           out.push_back(std::move(hit));
           return !firstOnly;
         },
-        [&](const WalkState& s) { return !InClip(s, point); });
+        [&](const WalkState& s, const GameObject& go) {
+          if (!InClip(s, point)) return true;
+          // Nothing beneath covers the point: skipped whole. The depth of the hits further on
+          // then counts fewer graphics, their order stays.
+          const Transform::HitBounds& b = go.transform().hitBounds();
+          return b.stamp == stamp && (point.x < b.lo.x || point.y < b.lo.y || point.x > b.hi.x || point.y > b.hi.y);
+        });
     if (!more) return;
   }
 }

@@ -33,25 +33,27 @@ glm::vec3 Transform::localPosition() const {
 }
 
 void Transform::localPosition(glm::vec3 value) {
-  if (isRect_ && RectParent() != nullptr) anchoredPosition_ = glm::vec2(value) - AnchorReference();
-  localPosition_ = value;
+  if (isRect_ && RectParent() != nullptr) Set(anchoredPosition_, glm::vec2(value) - AnchorReference());
+  Set(localPosition_, value);
 }
 
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
-void Transform::localEulerAngles(glm::vec3 degrees) { localRotation_ = glm::quat(glm::radians(degrees)); }
+void Transform::localEulerAngles(glm::vec3 degrees) { Set(localRotation_, glm::quat(glm::radians(degrees))); }
 
 void Transform::StretchOverParent() {
-  isRect_ = true;
-  anchorMin_ = {0.0f, 0.0f};
-  anchorMax_ = {1.0f, 1.0f};
-  anchoredPosition_ = {0.0f, 0.0f};
-  sizeDelta_ = {0.0f, 0.0f};
+  Set(isRect_, true);
+  Set(anchorMin_, glm::vec2(0.0f, 0.0f));
+  Set(anchorMax_, glm::vec2(1.0f, 1.0f));
+  Set(anchoredPosition_, glm::vec2(0.0f, 0.0f));
+  Set(sizeDelta_, glm::vec2(0.0f, 0.0f));
 }
 
 void Transform::SetSizeWithCurrentAnchors(int axis, float size) {
   const Transform* p = RectParent();
   const float parentSize = p != nullptr ? p->rect().size()[axis] : 0.0f;
-  sizeDelta_[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+  glm::vec2 delta = sizeDelta_;
+  delta[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+  Set(sizeDelta_, delta);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -81,9 +83,9 @@ glm::quat Transform::rotation() const {
 
 void Transform::rotation(glm::quat world) {
   if (const Transform* p = parent()) {
-    localRotation_ = glm::inverse(p->rotation()) * world;
+    Set(localRotation_, glm::inverse(p->rotation()) * world);
   } else {
-    localRotation_ = world;
+    Set(localRotation_, world);
   }
 }
 

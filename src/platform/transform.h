@@ -36,11 +36,11 @@ class Transform final : public Component {
   // rectangle, its z does not (read by the interface walk, which lays rectangles out itself).
   float localZ() const { return localPosition_.z; }
   glm::quat localRotation() const { return localRotation_; }
-  void localRotation(glm::quat value) { localRotation_ = value; }
+  void localRotation(glm::quat value) { Set(localRotation_, value); }
   glm::vec3 localEulerAngles() const;  // degrees
   void localEulerAngles(glm::vec3 degrees);
   glm::vec3 localScale() const { return localScale_; }
-  void localScale(glm::vec3 value) { localScale_ = value; }
+  void localScale(glm::vec3 value) { Set(localScale_, value); }
 
   // World placement.
   glm::mat4 localToWorldMatrix() const;
@@ -63,23 +63,34 @@ class Transform final : public Component {
 
   // Interface rectangle.
   bool isRect() const { return isRect_; }
-  void isRect(bool value) { isRect_ = value; }
+  void isRect(bool value) { Set(isRect_, value); }
   glm::vec2 anchorMin() const { return anchorMin_; }
-  void anchorMin(glm::vec2 v) { anchorMin_ = v; }
+  void anchorMin(glm::vec2 v) { Set(anchorMin_, v); }
   glm::vec2 anchorMax() const { return anchorMax_; }
-  void anchorMax(glm::vec2 v) { anchorMax_ = v; }
+  void anchorMax(glm::vec2 v) { Set(anchorMax_, v); }
   glm::vec2 pivot() const { return pivot_; }
-  void pivot(glm::vec2 v) { pivot_ = v; }
+  void pivot(glm::vec2 v) { Set(pivot_, v); }
   glm::vec2 anchoredPosition() const { return anchoredPosition_; }
-  void anchoredPosition(glm::vec2 v) { anchoredPosition_ = v; }
+  void anchoredPosition(glm::vec2 v) { Set(anchoredPosition_, v); }
   glm::vec2 sizeDelta() const { return sizeDelta_; }
-  void sizeDelta(glm::vec2 v) { sizeDelta_ = v; }
+  void sizeDelta(glm::vec2 v) { Set(sizeDelta_, v); }
   // Stretch over the parent: anchors (0,0)-(1,1) and no offsets.
   void StretchOverParent();
   // The rectangle in local coordinates (origin at the pivot).
   Rect rect() const;
   // Set the size along one axis (0 = x, 1 = y), keeping the anchors.
   void SetSizeWithCurrentAnchors(int axis, float size);
+
+  // Changes with every change of any transform's placement or rectangle (a write of the value it
+  // already had is none); with GameObject::TreeVersion it dates what was worked out of placements.
+  static uint64_t GeometryVersion() { return geometryVersion_; }
+  // Where the hit test found this object's subtree can be hit, in canvas units, as of one
+  // arrangement (`stamp`); kept by the hit test alone.
+  struct HitBounds {
+    uint64_t stamp = 0;
+    glm::vec2 lo{0.0f}, hi{0.0f};
+  };
+  HitBounds& hitBounds() const { return hitBounds_; }
 
  private:
   glm::vec3 localPosition_{0.0f};
@@ -93,6 +104,14 @@ class Transform final : public Component {
   glm::vec2 anchoredPosition_{0.0f};
   glm::vec2 sizeDelta_{100.0f};
 
+  mutable HitBounds hitBounds_;
+  static inline uint64_t geometryVersion_ = 0;
+
+  template <typename T>
+  static void Set(T& field, const T& value) {
+    if (!(field == value)) ++geometryVersion_;
+    field = value;  // also when equal: -0 and 0 compare alike
+  }
   const Transform* RectParent() const;
   // Where the pivot would sit in the parent's local space with a zero anchored position.
   glm::vec2 AnchorReference() const;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "platform/input.h"
+#include "platform/internal/ui_walk.h"
 #include "platform/screen.h"
 #include "ui_fixture.h"
 
@@ -307,6 +311,88 @@ TEST_F(RoutingTest, TurnedAndScaledControlsAreHitWhereTheyAppear) {
   // Flat to the viewer: not hit at all.
   front->transform().localScale({0, 1, 1});
   EXPECT_EQ(ClickedAt({100, 200}), "Back");
+}
+
+// Every hit at `point` by a walk that looks at each shown object (only a mask cuts it short): what
+// the hit test must find however it narrows its search.
+std::vector<const GameObject*> HitsByWalkingEverything(glm::vec2 point) {
+  std::vector<const GameObject*> hits;
+  const std::vector<engine::Canvas*> canvases = engine::DrawingCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    engine::WalkCanvas<true>(
+        **it,
+        [&](const engine::WalkNode& node, const engine::WalkState& s) {
+          if (node.graphic->raycastTarget() && s.blocksRaycasts && engine::InClip(s, point) &&
+              engine::HitsRect(s.world, s.rect, point) && engine::PassesRaycastFilters(*node.go, point))
+            hits.push_back(node.go);
+          return true;
+        },
+        [&](const engine::WalkState& s, const GameObject&) { return !engine::InClip(s, point); });
+  return hits;
+}
+
+// The hit test skips subtrees that cannot cover the point and remembers what each covers until
+// something moves. Random taps between random edits must hit what the plain walk hits, in order.
+TEST_F(RoutingTest, SkippingWhatCannotBeHitChangesNoHit) {
+  std::mt19937 random(17);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<GameObject*> boxes = {back, front, popup};
+  GameObject* list = MakeBox("List", base, 20, 600, 680, 500);
+  list->AddComponent<engine::RectMask2D>();
+  boxes.push_back(list);
+  for (int i = 0; i < 40; ++i) {
+    GameObject* parent = boxes[random() % boxes.size()];
+    boxes.push_back(i % 3 == 0 ? MakePanel("P" + std::to_string(i), parent, uniform(-50, 300), uniform(-50, 300),
+                                           uniform(10, 200), uniform(10, 200))
+                               : MakeButton("B" + std::to_string(i), parent, uniform(-50, 300), uniform(-50, 300),
+                                            uniform(10, 200), uniform(10, 200)));
+  }
+  struct Edit {
+    const char* what;
+    std::function<void(GameObject&)> apply;
+  };
+  const Edit edits[] = {
+      {"moved",
+       [&](GameObject& go) {
+         go.transform().anchoredPosition({uniform(-100, 500), uniform(-100, 900)});
+       }},
+      {"resized",
+       [&](GameObject& go) {
+         go.transform().sizeDelta({uniform(0, 400), uniform(0, 400)});
+       }},
+      {"turned",
+       [&](GameObject& go) {
+         go.transform().localEulerAngles({0, 0, uniform(-180, 180)});
+       }},
+      {"scaled",
+       [&](GameObject& go) {
+         go.transform().localScale({uniform(0, 2), uniform(0, 2), 1});
+       }},
+      {"stretched",
+       [&](GameObject& go) {
+         go.transform().anchorMax({uniform(0, 1), uniform(0, 1)});
+       }},
+      {"hidden or shown", [&](GameObject& go) { go.SetActive(!go.activeSelf()); }},
+      {"moved elsewhere", [&](GameObject& go) { go.transform().SetParent(&boxes[random() % 4]->transform(), false); }},
+      {"put first", [&](GameObject& go) { go.SetSiblingIndex(0); }},
+      {"a child added",
+       [&](GameObject& go) { boxes.push_back(MakeButton("New", &go, uniform(-200, 200), 0, 80, 80)); }},
+  };
+  std::vector<engine::RaycastResult> hits;
+  for (int round = 0; round < 200; ++round) {
+    const Edit& edit = edits[random() % std::size(edits)];
+    GameObject* target = boxes[4 + random() % (boxes.size() - 4)];
+    edit.apply(*target);
+    for (int tap = 0; tap < 10; ++tap) {
+      const glm::vec2 point(uniform(-50, 770), uniform(-50, 1330));
+      EventSystem::RaycastAll(point, hits);
+      std::vector<const GameObject*> found;
+      for (const auto& h : hits) found.push_back(h.gameObject.Get());
+      for (std::size_t i = 1; i < hits.size(); ++i) ASSERT_LT(hits[i].depth, hits[i - 1].depth) << "topmost first";
+      ASSERT_EQ(found, HitsByWalkingEverything(point)) << "round " << round << " after " << target->name() << " "
+                                                       << edit.what << ", at " << point.x << ", " << point.y;
+    }
+  }
 }
 
 TEST_F(RoutingTest, HandlersMayDestroyWhatTheyWereSentTo) {

@@ -70,8 +70,9 @@ bool PassesRaycastFilters(GameObject& go, glm::vec2 point);
 // false to stop; so does the walk.
 template <bool Reverse, typename Visit>
 bool WalkCanvas(Canvas& canvas, Visit&& visit);
-// The same, skipping the subtree of every object for which `skip(const WalkState&)` says nothing
-// beneath it can matter (a hit test: the point lies outside the object's mask).
+// The same, skipping the subtree of every object for which `skip(const WalkState&, const
+// GameObject&)` says nothing beneath it can matter (a hit test: the point lies outside the
+// object's mask, or outside all that its subtree covers).
 template <bool Reverse, typename Visit, typename Skip>
 bool WalkCanvas(Canvas& canvas, Visit&& visit, Skip&& skip);
 
@@ -88,7 +89,8 @@ bool Walk(GameObject& go, const WalkState& parent, bool isStart, Visit& visit, S
   if (!isStart) PlaceUnder<!Reverse>(parent, go.transform(), s);
   WalkNode node;
   node.go = &go;
-  if (!ReadObject(go, isStart, node, s) || skip(static_cast<const WalkState&>(s))) return true;
+  if (!ReadObject(go, isStart, node, s) || skip(static_cast<const WalkState&>(s), static_cast<const GameObject&>(go)))
+    return true;
   if constexpr (!Reverse) {
     if (node.graphic != nullptr && !visit(static_cast<const WalkNode&>(node), static_cast<const WalkState&>(s)))
       return false;
@@ -115,7 +117,7 @@ bool WalkCanvas(Canvas& canvas, Visit&& visit, Skip&& skip) {
 
 template <bool Reverse, typename Visit>
 bool WalkCanvas(Canvas& canvas, Visit&& visit) {
-  return WalkCanvas<Reverse>(canvas, visit, [](const WalkState&) { return false; });
+  return WalkCanvas<Reverse>(canvas, visit, [](const WalkState&, const GameObject&) { return false; });
 }
 
 }  // namespace engine
