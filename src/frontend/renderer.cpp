@@ -826,6 +826,7 @@ SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& fr
     // A picture went: one made later may have its address.
     for (auto& [key, entry] : stretches_) SDL_DestroyTexture(entry.texture);
     stretches_.clear();
+    asked_.clear();
     stretchedBytes_ = 0;
     stretchedReleases_ = textures_.releases();
   }
@@ -834,8 +835,11 @@ SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& fr
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
-  // Bounded: while a picture grows, each frame asks for another size.
-  constexpr int64_t kMostBytes = 16 << 20;
+  // A picture changing size (a pop, a zoom) asks for another stretch every frame, each wanted in
+  // one frame only: a stretch is made when it is asked for again in a later frame.
+  if (asked_.size() > 512) asked_.clear();
+  if (const auto [at, first] = asked_.try_emplace(key, frame_); first || at->second == frame_) return nullptr;
+  constexpr int64_t kMostBytes = 8 << 20;
   const int64_t bytes = 4 * static_cast<int64_t>(w) * h;
   while (stretchedBytes_ + bytes > kMostBytes && !stretches_.empty()) {
     auto oldest = stretches_.begin();

@@ -146,6 +146,7 @@ class SceneRenderer {
   int64_t redrawnPixels_ = 0;
   std::vector<SDL_Rect> dirty_;
   std::unordered_map<StretchKey, Stretch, StretchHash> stretches_;
+  std::unordered_map<StretchKey, int64_t, StretchHash> asked_;  // the frame a stretch was first asked for
   int64_t stretchedBytes_ = 0;
   uint64_t stretchedReleases_ = 0;  // the texture cache's count when they were checked
   // While a step draws: the pixels it touches, and the rectangle everything is clipped to.

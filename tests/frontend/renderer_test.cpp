@@ -410,9 +410,11 @@ TEST_F(RendererTest, TheKeptPictureIsTheWholeFrameDrawnAgain) {
     for (std::size_t i = 0; i < kept.size(); ++i)
       if ((kept[i] | 0xFF000000u) != (whole[i] | 0xFF000000u) && bad++ == 0) firstBad = static_cast<int>(i);
     EXPECT_EQ(bad, 0) << "first at " << firstBad % kWidth << ", " << firstBad / kWidth;
-    // Only the frames after the first, the one a picture came on and the ones around the screen in
-    // front can be drawn in part, and those must have been.
-    if (step > 0 && step != 6 && step != 10 && step != 11) {
+    // Drawn whole: the first frame, the next (whose stretched pictures are made then), the one a
+    // picture came on, and the screen in front, the frame it went and the next (its larger raster
+    // of the backdrop's file redid the stretches). All others in part, and they must have been.
+    const bool drawnWhole = step <= 1 || step == 6 || (step >= 10 && step <= 12);
+    if (!drawnWhole) {
       EXPECT_LT(scene_->redrawnPixels(), kWidth * kHeight / 4);
     }
   }
