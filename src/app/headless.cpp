@@ -60,8 +60,8 @@ void FillBag(int count) {
 }
 
 // The kitchen panel's cooking state, as its buttons show it.
-std::string KitchenState() {
-  MainClickPanel* kitchen = GameManager::Instance()->mianClickPanel.Get();
+std::string KitchenState(GameManager* gm) {
+  MainClickPanel* kitchen = gm != nullptr ? gm->mianClickPanel.Get() : nullptr;
   if (kitchen == nullptr) return "None";
   auto shown = [](const engine::Ref<BaseButton>& b) { return b && b->gameObject().activeSelf(); };
   if (kitchen->CookingIE) return shown(kitchen->mainClickBtn) ? "Cutting" : "Paused";
@@ -69,10 +69,14 @@ std::string KitchenState() {
 }
 
 // One line of the timeline: what the report plots and sums up (report.h has the columns).
+// Rows are written from the first frame, while the loading scene still shows: they read the game
+// manager the scene has, never GameManager::Instance(), which would make one there without design
+// tables (and log that it cannot start).
 void WriteTimelineRow(std::ostream& out, const Bot* bot) {
   const double seconds = engine::Engine::Current().time().unscaledTime;
   int64_t level = 0, exp = 0, gold = 0, knife = 0, gather = 0, dishes = 0;
-  if (PlayerManager* player = Player()) {
+  GameManager* gm = engine::GameObject::FindObjectOfType<GameManager>();
+  if (PlayerManager* player = gm != nullptr ? gm->playerManager.get() : nullptr) {
     PlayerData& record = player->PlayerData();
     level = record.playerLevel.Data();
     exp = record.playerExp.Data();
@@ -83,12 +87,12 @@ void WriteTimelineRow(std::ostream& out, const Bot* bot) {
     dishes = owned ? static_cast<int64_t>(owned->size()) : 0;
   }
   int32_t missing = 0;
-  if (GameManager* gm = GameManager::Instance(); gm != nullptr && gm->mianClickPanel && gm->mianClickPanel->enumPanel)
+  if (gm != nullptr && gm->mianClickPanel && gm->mianClickPanel->enumPanel)
     missing = gm->mianClickPanel->enumPanel->MissingFoodID();
   const KitchenStats& kitchen = KitchenStats::Current();
   out << fmt::format("{:.2f},{},{},{},{},{},{},{},{},{},{},{},{}\n", seconds, level, exp, gold, kitchen.piecesCut,
                      kitchen.dishesServed, bot != nullptr ? bot->stats().fightsWon : 0,
-                     bot != nullptr ? bot->stats().fightsLost : 0, knife, gather, dishes, KitchenState(), missing);
+                     bot != nullptr ? bot->stats().fightsLost : 0, knife, gather, dishes, KitchenState(gm), missing);
 }
 
 }  // namespace
@@ -304,7 +308,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       summary["pieces_cut"] = kitchen.piecesCut;
       summary["dishes_cooked"] = kitchen.dishesCooked;
       summary["dishes_served"] = kitchen.dishesServed;
-      summary["kitchen_state"] = KitchenState();
+      summary["kitchen_state"] = KitchenState(engine::GameObject::FindObjectOfType<GameManager>());
       // What the kitchen holds between the bag and the gold, restored at the next start.
       if (MainClickPanel* panel = GameManager::Instance()->mianClickPanel.Get(); panel && panel->enumPanel) {
         const KitchenRecord held = panel->enumPanel->Snapshot();

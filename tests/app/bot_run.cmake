@@ -1,7 +1,8 @@
 # Plays the real executable headless with the bot and checks what the summary says happened.
 # -DJIACHU=<exe> -DARGS="<options>" -DEXPECT="key>value;key=value;..."
 # With -DBEFORE="<options>" a run with those options plays first in the same data folder (an
-# earlier day, say); only the second run's summary is checked.
+# earlier day, say); only the second run's summary is checked. With -DLOG_FORBIDS=<regex> the run's
+# jiachu.log must have no line that matches it.
 string(RANDOM LENGTH 8 suffix)
 set(data_dir "$ENV{TMPDIR}")
 if(NOT data_dir)
@@ -22,7 +23,14 @@ endif()
 
 execute_process(COMMAND "${JIACHU}" --headless ${args} --data-dir "${data_dir}"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(forbidden "")
+if(DEFINED LOG_FORBIDS AND EXISTS "${data_dir}/jiachu.log")
+  file(STRINGS "${data_dir}/jiachu.log" forbidden REGEX "${LOG_FORBIDS}")
+endif()
 file(REMOVE_RECURSE "${data_dir}")
+if(forbidden)
+  message(FATAL_ERROR "jiachu --headless ${ARGS} logged: ${forbidden}")
+endif()
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "jiachu --headless ${ARGS} exited ${code}: ${err}")
 endif()
