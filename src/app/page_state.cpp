@@ -5,10 +5,15 @@
 #include <cmath>
 
 #include "app/bot.h"
+#include "core/check_time.h"
 #include "core/game_services.h"
+#include "core/health_recover.h"
+#include "core/offline_gold.h"
 #include "core/player_manager.h"
 #include "kitchen/kitchen_stats.h"
 #include "meta/guide.h"
+#include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
@@ -58,10 +63,10 @@ std::string PageState() {
     const char* name;
     const char* prefix;
     const char* suffix;
-  } kButtons[] = {{"tap", "MianClick", "Button"},
-                  {"buy", "BuyFood", "Button"},
-                  {"upgrade", "UpPanel", "Button"},
-                  {"challenge_tab", "AToggle", ""}};
+  } kButtons[] = {{"tap", "MianClick", "Button"},         {"buy", "BuyFood", "Button"},
+                  {"upgrade", "UpPanel", "Button"},       {"challenge_tab", "AToggle", ""},
+                  {"settings", "HeadPortrait", "Button"}, {"export", "ExportSave", "Button"},
+                  {"import", "ImportSave", "Button"}};
   for (const auto& b : kButtons)
     if (engine::GameObject* go = Bot::FindTappable(b.prefix, b.suffix)) buttons[b.name] = PixelsOf(*go);
   state["buttons"] = buttons;
@@ -72,11 +77,28 @@ std::string PageState() {
     if (engine::GameObject* go = engine::GameObject::Find(name); go != nullptr && go->transform().isRect())
       places[name] = PixelsOf(*go);
   state["places"] = places;
+  // The cut-outs the game keeps clear, in drawn pixels at each edge.
+  const engine::Rect area = engine::Screen::safeArea();
+  const auto w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  state["safe_area"] = {{"top", std::lround(h - area.y - area.height)},
+                        {"bottom", std::lround(area.y)},
+                        {"left", std::lround(area.x)},
+                        {"right", std::lround(w - area.x - area.width)}};
   if (g_pageBot != nullptr) {
     state["fights_won"] = g_pageBot->stats().fightsWon;
     state["fights_lost"] = g_pageBot->stats().fightsLost;
   }
   return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void PageHidden() {
+  // As their OnDestroy hooks do when the scene ends, without ending anything.
+  if (OfflineGold* idle = engine::GameObject::FindObjectOfType<OfflineGold>(); idle != nullptr && idle->IsInit())
+    idle->offlineTime.Update();
+  if (engine::GameObject::FindObjectOfType<HealthRecover>() != nullptr)
+    CheckTime::Update(HealthRecover::HealthRecoverLastTime);
+  if (engine::Engine* engine = engine::Engine::TryCurrent()) engine->settings().SaveUnsaved();
+  engine::Log::Flush();
 }
 
 }  // namespace app
@@ -88,4 +110,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* jiachu_page_state() {
   text = app::PageState();
   return text.c_str();
 }
+
+// The page's safe-area insets in CSS pixels, whenever they change (a turn, a resize).
+extern "C" EMSCRIPTEN_KEEPALIVE void jiachu_set_safe_area(float top, float bottom, float left, float right) {
+  if (engine::Engine::TryCurrent() != nullptr) engine::Screen::SetSafeAreaInsets(top, bottom, left, right);
+}
+
+// The page calls this on pagehide and when it turns hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void jiachu_page_hidden() { app::PageHidden(); }
 #endif

@@ -5,6 +5,7 @@
 #include "core/game_services.h"
 #include "core/player_manager.h"
 #include "core/record_limits.h"
+#include "platform/device_files.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -36,11 +37,20 @@ void PlayerInfoPanel::ButtonBindAction(const std::string& name, BaseButton* btn)
 
 void PlayerInfoPanel::ExportSave() {
   PlayerManager* player = Player();
-  const bool done = player != nullptr && player->SaveDataToJson();
+  bool done = player != nullptr && player->SaveDataToJson();
+  // The page's data folder is in its memory: the file reaches the player as a download.
+  if (done && engine::DeviceFiles::Available())
+    done = engine::DeviceFiles::Offer(PlayerManager::ExportPath(), "PlayerData.json");
   Panel::ShowTip(done ? "存档已导出到 PlayerData.json" : "导出失败");
 }
 
 void PlayerInfoPanel::ImportSave() {
+  if (Player() == nullptr) return;
+  if (engine::DeviceFiles::Pick(PlayerManager::ExportPath(), &PlayerInfoPanel::ImportExportFile)) return;
+  ImportExportFile();
+}
+
+void PlayerInfoPanel::ImportExportFile() {
   PlayerManager* player = Player();
   if (player == nullptr) return;
   std::string error;

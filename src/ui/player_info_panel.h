@@ -1,6 +1,7 @@
 // The settings pop-up: music, sound and vibration switches shown from and written to the audio
 // manager's stored switches, export and import of the player record ("PlayerData.json" in the
-// data folder, where a phone's file manager reaches it), a quit button that asks once more before
+// data folder, where a phone's file manager reaches it; in a browser page a download and a file
+// the player picks), a quit button that asks once more before
 // it quits (absent in the browser, where a page does not close itself), and a leave-fight button
 // shown only while its opener, a fight, has set its action.
 #pragma once
@@ -32,9 +33,12 @@ class PlayerInfoPanel : public BasePanel {
   static constexpr double QuitAskSeconds = 3.0;
 
   // Write the record to, or read it from, "PlayerData.json" in the data folder; a tip tells how it
-  // went. A refused import changes nothing.
+  // went. A refused import changes nothing. In a browser page the export is also downloaded, and
+  // the import first asks for the file (it reads once the player has picked one).
   void ExportSave();
   void ImportSave();
+  // The import of the file in the data folder, without asking.
+  static void ImportExportFile();
 
   void MusicToggle(bool value);
   void AudioToggle(bool value);

@@ -58,25 +58,36 @@ const page = await context.newPage();
 const problems = [];
 page.on('pageerror', (e) => problems.push(e.message));
 
-const state = () => page.evaluate(() => JSON.parse(Module.ccall('jiachu_page_state', 'string', [], [])));
-async function waitFor(what, test, seconds) {
+const stateOf = (p) => p.evaluate(() => JSON.parse(Module.ccall('jiachu_page_state', 'string', [], [])));
+const state = () => stateOf(page);
+async function waitOn(p, what, test, seconds) {
   const until = Date.now() + seconds * 1000;
   let last;
   while (Date.now() < until) {
     try {
-      last = await state();
+      last = await stateOf(p);
       if (test(last)) return last;
     } catch {
       // the program is not running yet
     }
-    await page.waitForTimeout(100);
+    await p.waitForTimeout(100);
   }
   throw new Error(`${what} not within ${seconds} s; last state ${JSON.stringify(last)}`);
 }
+const waitFor = (what, test, seconds) => waitOn(page, what, test, seconds);
 // A touch at drawn pixels, through the page's own touch events (as a finger would).
-async function touch(point) {
-  const ratio = await page.evaluate(() => document.getElementById('canvas').width / document.getElementById('canvas').clientWidth);
-  await page.touchscreen.tap(point[0] / ratio, point[1] / ratio);
+async function touchOn(p, point) {
+  const ratio = await p.evaluate(() => document.getElementById('canvas').width / document.getElementById('canvas').clientWidth);
+  await p.touchscreen.tap(point[0] / ratio, point[1] / ratio);
+}
+const touch = (point) => touchOn(page, point);
+// A page of the site's with the game in its kitchen.
+async function kitchenPage(ctx, query = '') {
+  const p = await ctx.newPage();
+  p.on('pageerror', (e) => problems.push(e.message));
+  await p.goto(base + query, { waitUntil: 'load' });
+  await waitOn(p, 'the kitchen', (s) => s.scene === 'MainScene' && s.level !== undefined, 30);
+  return p;
 }
 
 // Many colours and no plain band across the top or bottom: the picture, not bars or a blank page.
@@ -136,6 +147,18 @@ function pictureFacts(png) {
   return { width, height, colours: colours.size, plainTop: top, plainBottom: bottom, edge };
 }
 
+// When each part of a start was done, in ms after navigation: the page, the script, the program,
+// the packed files, the program running (compiled, files in place), the game's first frame shown.
+const timeline = (p) => p.evaluate(() => {
+  const end = (name) => {
+    const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith(name));
+    return e ? Math.round(e.responseEnd) : null;
+  };
+  return { html: Math.round(performance.getEntriesByType('navigation')[0].responseEnd), js: end('jiachu.js'),
+           wasm: end('jiachu.wasm'), data: end('jiachu.data'), runtime: Math.round(window.jiachu.runtimeAt),
+           ready: Math.round(window.jiachu.readyAt) };
+});
+
 let figures = {};
 let facts;
 await check('the page loads, the game draws, and a touch on the agreement opens the kitchen', async () => {
@@ -143,6 +166,7 @@ await check('the page loads, the game draws, and a touch on the agreement opens 
   await page.goto(base, { waitUntil: 'load' });
   await page.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
   figures.firstFrameMs = Math.round(await page.evaluate(() => window.jiachu.readyAt));
+  figures.coldRatio26 = await timeline(page);
   // A first start: the agreement comes up on the title; a touch on its button lets the game go on.
   const first = await waitFor('the agreement', (s) => s.buttons.agreement, 30);
   await touch(first.buttons.agreement);
@@ -247,6 +271,112 @@ await check('offline, the service worker still plays the page', async () => {
   }
 });
 
+await check('the settings export the record as a download and import a picked file', async () => {
+  const p = await kitchenPage(context);
+  try {
+    const settings = await waitOn(p, 'the settings button', (s) => s.buttons.settings, 10);
+    await touchOn(p, settings.buttons.settings);
+    const shown = await waitOn(p, 'the export button', (s) => s.buttons.export, 10);
+    const download = p.waitForEvent('download', { timeout: 10000 });
+    await touchOn(p, shown.buttons.export);
+    const file = await download;
+    const after = await stateOf(p);
+    expect(file.suggestedFilename() === 'PlayerData.json', `downloaded as ${file.suggestedFilename()}`);
+    const record = JSON.parse(await readFile(await file.path(), 'utf8'));
+    // A dish may be served between the two reads: the gold lies between them.
+    const gold = Number(record.PlayerGold);
+    expect(record.PlayerLevel === String(after.level) && gold >= shown.gold && gold <= after.gold,
+           `exported ${JSON.stringify(record)}, shown level ${after.level}, gold ${shown.gold}..${after.gold}`);
+
+    const picked = join(out, 'PlayerData-import.json');
+    const imported = 1234567;
+    await writeFile(picked, JSON.stringify({ ...record, PlayerGold: String(imported) }, null, 2));
+    const ready = await waitOn(p, 'the import button', (s) => s.buttons.import, 10);
+    const chooser = p.waitForEvent('filechooser', { timeout: 10000 });
+    await touchOn(p, ready.buttons.import);
+    await (await chooser).setFiles(picked);
+    const s = await waitOn(p, 'the imported gold', (x) => x.gold >= imported, 10);
+    expect(s.gold < imported + 10000, `gold ${s.gold} after importing ${imported}`);
+    figures.imported = s.gold;
+    return `exported level ${record.PlayerLevel}, gold ${gold}; imported gold ${imported}`;
+  } finally {
+    await p.close();
+  }
+});
+
+await check('the imported record is there after a reload', async () => {
+  expect(figures.imported, 'nothing imported');
+  const p = await kitchenPage(context);
+  const s = await stateOf(p);
+  await p.close();
+  expect(s.gold >= 1234567 && s.gold < 1234567 + 10000, `gold ${s.gold} after the reload`);
+  return `gold ${s.gold}`;
+});
+
+await check('leaving or hiding the page stamps the moment the stamina counts from', async () => {
+  const stamp = (p) => p.evaluate(() => localStorage.getItem('jiachu:HealthRecoverLastTime'));
+  const cases = [
+    ['hidden', (p) => p.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    })],
+    // Navigating away fires pagehide, as closing the tab does; the stamp is read from a plain
+    // file of the site, which runs no game to stamp it again.
+    ['left', (p) => p.goto(base + 'manifest.webmanifest')],
+  ];
+  const notes = [];
+  for (const [how, leave] of cases) {
+    const p = await kitchenPage(context);
+    try {
+      const before = await stamp(p);
+      // The stamp has whole seconds; the game stamps it once at its start.
+      await p.waitForTimeout(2100);
+      expect(await stamp(p) === before, `stamped while playing: ${before} → ${await stamp(p)}`);
+      await leave(p);
+      const after = await stamp(p);
+      expect(before && after && after > before, `${how}: ${before} → ${after}`);
+      notes.push(`${how}: ${before.slice(2)} → ${after.slice(2)}`);
+    } finally {
+      await p.close();
+    }
+  }
+  return notes.join(', ');
+});
+
+await check('the safe area follows a turn and a resize, and 16:9 shows no bars', async () => {
+  const p = await kitchenPage(context);
+  try {
+    await p.setViewportSize({ width: 412, height: 732 });
+    await p.waitForTimeout(1500);
+    const shot = pictureFacts(await p.screenshot({ path: join(out, 'kitchen-16x9.png') }));
+    expect(shot.colours > 200 && shot.plainTop < shot.edge && shot.plainBottom < shot.edge, `16:9: ${JSON.stringify(shot)}`);
+    // A phone's cut-outs as the browser would report them after each change of shape.
+    const cases = [
+      { size: { width: 915, height: 412 }, insets: '0 40px 21px 0', expect: { top: 0, bottom: 55, left: 0, right: 104 } },
+      { size: { width: 412, height: 915 }, insets: '40px 0 0 21px', expect: { top: 104, bottom: 0, left: 55, right: 0 } },
+    ];
+    const seen = [];
+    for (const c of cases) {
+      await p.evaluate((padding) => {
+        let style = document.getElementById('test-insets');
+        if (!style) {
+          style = document.createElement('style');
+          style.id = 'test-insets';
+          document.head.appendChild(style);
+        }
+        style.textContent = `#inset { padding: ${padding} !important; }`;
+      }, c.insets);
+      await p.setViewportSize(c.size);
+      const s = await waitOn(p, `the safe area at ${c.size.width}x${c.size.height}`,
+                             (x) => Object.keys(c.expect).every((k) => Math.abs(x.safe_area[k] - c.expect[k]) <= 1), 5);
+      seen.push(`${c.size.width}x${c.size.height} ${JSON.stringify(s.safe_area)}`);
+    }
+    return seen.join('; ');
+  } finally {
+    await p.close();
+  }
+});
+
 async function framesPerSecond(p) {
   return p.evaluate(async () => {
     const f0 = window.jiachu.frames, t0 = performance.now();
@@ -255,25 +385,34 @@ async function framesPerSecond(p) {
   });
 }
 
-await check('frames a second at pixel ratio 1, idle and with the bot', async () => {
+await check('ready to play, and frames a second at pixel ratio 1 idle and with the bot', async () => {
   const flat = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  // A first visit (nothing cached), then a second one served by the service worker.
+  const cold = await flat.newPage();
+  await cold.goto(base, { waitUntil: 'load' });
+  await cold.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
+  figures.coldRatio1 = await timeline(cold);
+  const first = await waitOn(cold, 'the agreement', (s) => s.buttons.agreement, 30);
+  await touchOn(cold, first.buttons.agreement);
+  await waitOn(cold, 'the main scene', (s) => s.scene === 'MainScene', 30);
+  await cold.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+  await cold.close();
   const idle = await flat.newPage();
   await idle.goto(base, { waitUntil: 'load' });
   await idle.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
-  await idle.waitForTimeout(4000);
+  figures.warmRatio1 = await timeline(idle);
+  await waitOn(idle, 'the kitchen', (s) => s.scene === 'MainScene', 30);
+  await idle.waitForTimeout(3000);
   figures.idleFps = await framesPerSecond(idle);
-  // The 16:9 shape too, for a look.
-  await idle.setViewportSize({ width: 412, height: 732 });
-  await idle.waitForTimeout(1500);
-  await idle.screenshot({ path: join(out, 'kitchen-16x9.png') });
   await idle.close();
   const bot = await flat.newPage();
   await bot.goto(base + '?bot', { waitUntil: 'load' });
-  await bot.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });
-  await bot.waitForTimeout(8000);
+  await waitOn(bot, 'the kitchen', (s) => s.scene === 'MainScene', 30);
+  await bot.waitForTimeout(4000);
   figures.botFps = await framesPerSecond(bot);
   await flat.close();
-  return `idle ${figures.idleFps}, bot ${figures.botFps} frames a second`;
+  return `ready ${figures.coldRatio1.ready} ms cold, ${figures.warmRatio1.ready} ms warm; ` +
+         `idle ${figures.idleFps}, bot ${figures.botFps} frames a second`;
 });
 
 expect(true);
