@@ -6,7 +6,7 @@
 
 #include "app/bot.h"
 #include "core/check_time.h"
-#include "core/game_services.h"
+#include "core/game_manager.h"
 #include "core/health_recover.h"
 #include "core/offline_gold.h"
 #include "core/player_manager.h"
@@ -40,14 +40,17 @@ void SetPageBot(const Bot* bot) { g_pageBot = bot; }
 
 std::string PageState() {
   nlohmann::ordered_json state;
+  if (engine::Engine::TryCurrent() == nullptr) return "{}";
   state["scene"] = engine::SceneManager::GetActiveSceneInfo().name;
-  if (PlayerManager* player = Player()) {
-    PlayerData& record = player->PlayerData();
+  // Only looked for: asking GameManager::Instance() in the loading scene would make one there.
+  const auto* manager = engine::GameObject::FindObjectOfType<GameManager>();
+  if (manager != nullptr && manager->playerManager != nullptr) {
+    PlayerData& record = manager->playerManager->PlayerData();
     state["level"] = record.playerLevel.Data();
     state["gold"] = record.playerGold.Data();
   }
   state["taps"] = KitchenStats::Current().taps;
-  state["tutorial"] = GuideCanvas::Progress();
+  state["tutorial"] = manager != nullptr ? GuideCanvas::Progress() : "0";
   nlohmann::json popups = nlohmann::json::array();
   for (const char* tag : {"PopCanvas", "OverCanvas"}) {
     engine::GameObject* canvas = engine::GameObject::FindWithTag(tag);

@@ -62,17 +62,17 @@ const stateOf = (p) => p.evaluate(() => JSON.parse(Module.ccall('jiachu_page_sta
 const state = () => stateOf(page);
 async function waitOn(p, what, test, seconds) {
   const until = Date.now() + seconds * 1000;
-  let last;
+  let last, error;
   while (Date.now() < until) {
     try {
       last = await stateOf(p);
       if (test(last)) return last;
-    } catch {
-      // the program is not running yet
+    } catch (e) {
+      error = e.message;  // the program is not running yet
     }
     await p.waitForTimeout(100);
   }
-  throw new Error(`${what} not within ${seconds} s; last state ${JSON.stringify(last)}`);
+  throw new Error(`${what} not within ${seconds} s; last state ${last ? JSON.stringify(last) : error}`);
 }
 const waitFor = (what, test, seconds) => waitOn(page, what, test, seconds);
 // A touch at drawn pixels, through the page's own touch events (as a finger would).
@@ -81,6 +81,14 @@ async function touchOn(p, point) {
   await p.touchscreen.tap(point[0] / ratio, point[1] / ratio);
 }
 const touch = (point) => touchOn(page, point);
+// The site's player marked as past the tutorial, whose overlay covers the top bar; set from a
+// plain file of the site, which runs no game.
+async function pastTheTutorial(ctx) {
+  const p = await ctx.newPage();
+  await p.goto(base + 'manifest.webmanifest');
+  await p.evaluate(() => localStorage.setItem('jiachu:IsNewPlayer', 'i:0'));
+  await p.close();
+}
 // A page of the site's with the game in its kitchen.
 async function kitchenPage(ctx, query = '') {
   const p = await ctx.newPage();
@@ -272,6 +280,7 @@ await check('offline, the service worker still plays the page', async () => {
 });
 
 await check('the settings export the record as a download and import a picked file', async () => {
+  await pastTheTutorial(context);
   const p = await kitchenPage(context);
   try {
     const settings = await waitOn(p, 'the settings button', (s) => s.buttons.settings, 10);
@@ -397,6 +406,7 @@ await check('ready to play, and frames a second at pixel ratio 1 idle and with t
   await waitOn(cold, 'the main scene', (s) => s.scene === 'MainScene', 30);
   await cold.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
   await cold.close();
+  await pastTheTutorial(flat);
   const idle = await flat.newPage();
   await idle.goto(base, { waitUntil: 'load' });
   await idle.waitForFunction(() => window.jiachu && window.jiachu.readyAt, null, { timeout: 30000 });

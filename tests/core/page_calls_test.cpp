@@ -1,6 +1,9 @@
-// A web page going out of sight writes what quitting writes on the desktop, since the browser may
-// end it without another word; the game itself goes on.
+// What the web page calls in the running game: going out of sight writes what quitting writes on
+// the desktop (the browser may end a hidden page without another word) and the game goes on; the
+// state its tests read is safe to ask at any moment.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 
@@ -9,6 +12,7 @@
 #include "core/health_recover.h"
 #include "core/offline_gold.h"
 #include "platform/engine.h"
+#include "platform/screen.h"
 #include "support/main_scene.h"
 #include "support/test_engine.h"
 
@@ -19,7 +23,7 @@ using engine::Settings;
 
 }  // namespace
 
-TEST(PageHidden, StampsTheMomentsTheTimeAwayCountsFromAndTheGameGoesOn) {
+TEST(PageCalls, HiddenStampsTheMomentsTheTimeAwayCountsFromAndTheGameGoesOn) {
   testing_support::MainScene scene;
   ASSERT_TRUE(scene.Started());
   scene.t->RunFor(1.0);
@@ -38,10 +42,25 @@ TEST(PageHidden, StampsTheMomentsTheTimeAwayCountsFromAndTheGameGoesOn) {
   EXPECT_GT(engine::Time::frameCount(), frames);
 }
 
-TEST(PageHidden, BeforeTheMainSceneItStampsNothingAndMakesNoGameManager) {
+// The page asks from its first moment on, the loading scene included, where there is no game
+// manager yet: asking must not make one (it would start a second game there).
+TEST(PageCalls, BeforeTheMainSceneTheyStampNothingAndMakeNoGameManager) {
   testing_support::TestEngine t;
   app::PageHidden();
   EXPECT_FALSE(Settings::HasKey(OfflineGold::OFFLINE_TIME));
   EXPECT_FALSE(Settings::HasKey(HealthRecover::HealthRecoverLastTime));
+  const auto state = nlohmann::json::parse(app::PageState());
+  EXPECT_FALSE(state.contains("level")) << state.dump();
+  EXPECT_EQ(state.value("tutorial", ""), "0");
   EXPECT_EQ(engine::GameObject::FindObjectOfType<GameManager>(), nullptr);
+}
+
+TEST(PageCalls, TheStateOfTheMainSceneHasTheRecordAndTheSafeArea) {
+  testing_support::MainScene scene;
+  ASSERT_TRUE(scene.Started());
+  engine::Screen::SetSafeAreaInsets(30, 10, 0, 5);  // the headless screen has a point per pixel
+  const auto state = nlohmann::json::parse(app::PageState());
+  EXPECT_EQ(state.value("scene", ""), "MainScene");
+  EXPECT_EQ(state.value("level", -1), scene.manager->playerManager->PlayerData().playerLevel.Data());
+  EXPECT_EQ(state["safe_area"], nlohmann::json({{"top", 30}, {"bottom", 10}, {"left", 0}, {"right", 5}}));
 }
