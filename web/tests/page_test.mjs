@@ -285,6 +285,9 @@ await check('the settings export the record as a download and import a picked fi
   try {
     const settings = await waitOn(p, 'the settings button', (s) => s.buttons.settings, 10);
     await touchOn(p, settings.buttons.settings);
+    await waitOn(p, 'the export button', (s) => s.buttons.export, 10);
+    // As a person would: the pop-up has settled, and the click guard after the last tap is over.
+    await p.waitForTimeout(600);
     const shown = await waitOn(p, 'the export button', (s) => s.buttons.export, 10);
     const download = p.waitForEvent('download', { timeout: 10000 });
     await touchOn(p, shown.buttons.export);
@@ -300,6 +303,7 @@ await check('the settings export the record as a download and import a picked fi
     const picked = join(out, 'PlayerData-import.json');
     const imported = 1234567;
     await writeFile(picked, JSON.stringify({ ...record, PlayerGold: String(imported) }, null, 2));
+    await p.waitForTimeout(600);
     const ready = await waitOn(p, 'the import button', (s) => s.buttons.import, 10);
     const chooser = p.waitForEvent('filechooser', { timeout: 10000 });
     await touchOn(p, ready.buttons.import);
