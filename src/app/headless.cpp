@@ -68,31 +68,27 @@ std::string KitchenState(GameManager* gm) {
   return shown(kitchen->buyFood) ? "OutOfIngredients" : "WaitingForDish";
 }
 
-// One line of the timeline: what the report plots and sums up (report.h has the columns).
-// Rows are written from the first frame, while the loading scene still shows: they read the game
-// manager the scene has, never GameManager::Instance(), which would make one there without design
-// tables (and log that it cannot start).
-void WriteTimelineRow(std::ostream& out, const Bot* bot) {
+// One line of the timeline: what the report plots and sums up (report.h has the columns). The
+// first comes once the main scene's game manager holds the player record; during the loading scene
+// there is none, and GameManager::Instance() would make one there without design tables (which
+// logs that the game cannot start), so it is only looked for. False while there is nothing to write.
+bool WriteTimelineRow(std::ostream& out, const Bot* bot) {
   const double seconds = engine::Engine::Current().time().unscaledTime;
-  int64_t level = 0, exp = 0, gold = 0, knife = 0, gather = 0, dishes = 0;
   GameManager* gm = engine::GameObject::FindObjectOfType<GameManager>();
-  if (PlayerManager* player = gm != nullptr ? gm->playerManager.get() : nullptr) {
-    PlayerData& record = player->PlayerData();
-    level = record.playerLevel.Data();
-    exp = record.playerExp.Data();
-    gold = record.playerGold.Data();
-    knife = record.playerChangeKnifeLevel.Data();
-    gather = record.playerChangeGatherLevel.Data();
-    const auto owned = PlayerData::DecodeDishSet(record.playerFoodEnumBag.Data().value_or(""));
-    dishes = owned ? static_cast<int64_t>(owned->size()) : 0;
-  }
+  PlayerManager* player = gm != nullptr ? gm->playerManager.get() : nullptr;
+  if (player == nullptr) return false;
+  PlayerData& record = player->PlayerData();
+  const int64_t level = record.playerLevel.Data(), exp = record.playerExp.Data(), gold = record.playerGold.Data();
+  const int64_t knife = record.playerChangeKnifeLevel.Data(), gather = record.playerChangeGatherLevel.Data();
+  const auto owned = PlayerData::DecodeDishSet(record.playerFoodEnumBag.Data().value_or(""));
+  const int64_t dishes = owned ? static_cast<int64_t>(owned->size()) : 0;
   int32_t missing = 0;
-  if (gm != nullptr && gm->mianClickPanel && gm->mianClickPanel->enumPanel)
-    missing = gm->mianClickPanel->enumPanel->MissingFoodID();
+  if (gm->mianClickPanel && gm->mianClickPanel->enumPanel) missing = gm->mianClickPanel->enumPanel->MissingFoodID();
   const KitchenStats& kitchen = KitchenStats::Current();
   out << fmt::format("{:.2f},{},{},{},{},{},{},{},{},{},{},{},{}\n", seconds, level, exp, gold, kitchen.piecesCut,
                      kitchen.dishesServed, bot != nullptr ? bot->stats().fightsWon : 0,
                      bot != nullptr ? bot->stats().fightsLost : 0, knife, gather, dishes, KitchenState(gm), missing);
+  return true;
 }
 
 }  // namespace
@@ -271,10 +267,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
             Bot::AcceptAgreement();
           }
           game.RunFrame();
-          if (timeline.is_open() && game.time().unscaledTime + 1e-6 >= nextRow) {
-            WriteTimelineRow(timeline, bot.get());
-            nextRow += options.timelineStep;
-          }
+          const double now = game.time().unscaledTime + 1e-6;
+          if (timeline.is_open() && now >= nextRow && WriteTimelineRow(timeline, bot.get()))
+            nextRow = (std::floor(now / options.timelineStep) + 1) * options.timelineStep;
           if (std::string problem = StartupProblem(); !problem.empty()) {
             result.error = std::move(problem);
             result.exitCode = 1;

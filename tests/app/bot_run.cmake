@@ -2,7 +2,8 @@
 # -DJIACHU=<exe> -DARGS="<options>" -DEXPECT="key>value;key=value;..."
 # With -DBEFORE="<options>" a run with those options plays first in the same data folder (an
 # earlier day, say); only the second run's summary is checked. With -DLOG_FORBIDS=<regex> the run's
-# jiachu.log must have no line that matches it.
+# jiachu.log must have no line that matches it. With -DTIMELINE=<file> (the run's --timeline) every
+# row must come from a player record: none before it exists, whose level would read 0.
 string(RANDOM LENGTH 8 suffix)
 set(data_dir "$ENV{TMPDIR}")
 if(NOT data_dir)
@@ -30,6 +31,20 @@ endif()
 file(REMOVE_RECURSE "${data_dir}")
 if(forbidden)
   message(FATAL_ERROR "jiachu --headless ${ARGS} logged: ${forbidden}")
+endif()
+if(DEFINED TIMELINE)
+  file(STRINGS "${TIMELINE}" rows)
+  list(LENGTH rows count)
+  if(count LESS 2)
+    message(FATAL_ERROR "the timeline ${TIMELINE} has no rows")
+  endif()
+  list(GET rows 1 first)
+  foreach(row ${rows})
+    if(row MATCHES "^[0-9.]+,0,")
+      message(FATAL_ERROR "a timeline row without a player record (level 0): ${row}")
+    endif()
+  endforeach()
+  message(STATUS "first timeline row: ${first}")
 endif()
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "jiachu --headless ${ARGS} exited ${code}: ${err}")
