@@ -2,26 +2,8 @@
 # level, presses 下一关 (which only shows a tip and leaves the result up), and goes home. The wins in the
 # summary must be the victories the log shows.
 # -DJIACHU=<exe>
-string(RANDOM LENGTH 8 suffix)
-set(dir "$ENV{TMPDIR}")
-if(NOT dir)
-  set(dir "/tmp")
-endif()
-set(dir "${dir}/jiachu-bot-counts-${suffix}")
-set(data "${dir}/data")
-
-function(fail why)
-  file(REMOVE_RECURSE "${dir}")
-  message(FATAL_ERROR "${why}")
-endfunction()
-
-function(run)
-  execute_process(COMMAND "${JIACHU}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    fail("jiachu ${ARGN} exited ${code}: ${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+set(scratch_name bot-counts)
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_run.cmake")
 
 # Through the tutorial, then a strong cook at the ladder's last level.
 run(--headless --seconds 60 --seed 3 --bot --data-dir "${data}")

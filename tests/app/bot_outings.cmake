@@ -4,25 +4,8 @@
 # yet won back) rather than at the one above the replay.
 # Read from the log, in order: each fight entered, its end, and each return to the kitchen.
 # -DJIACHU=<exe>
-string(RANDOM LENGTH 8 suffix)
-set(dir "$ENV{TMPDIR}")
-if(NOT dir)
-  set(dir "/tmp")
-endif()
-set(dir "${dir}/jiachu-bot-outings-${suffix}")
-set(data "${dir}/data")
-
-function(fail why)
-  file(REMOVE_RECURSE "${dir}")
-  message(FATAL_ERROR "${why}")
-endfunction()
-
-function(run)
-  execute_process(COMMAND "${JIACHU}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    fail("jiachu ${ARGN} exited ${code}: ${err}")
-  endif()
-endfunction()
+set(scratch_name bot-outings)
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_run.cmake")
 
 # Through the tutorial, then a cook of level 14 (a match for ingredient level 18 or so) with level 26
 # open and an empty bag.
