@@ -154,6 +154,12 @@ void Replay(benchmark::State& state, PlayedGame& played) {
   if (changes) state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
 }
 
+// A replayed frame is timed drawn whole (changes:0) and as the window draws it, only what changed
+// since the frame before (changes:1), five times each.
+void AsReplayedFrame(benchmark::internal::Benchmark* b) {
+  b->ArgName("changes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 // The kitchen after ten seconds with nobody playing: the figures in their idle loops, the bars and
 // the counters still.
 void BM_IdleKitchenFrame(benchmark::State& state) {
@@ -162,13 +168,7 @@ void BM_IdleKitchenFrame(benchmark::State& state) {
   if (engine::SceneManager::GetActiveSceneInfo().name != "MainScene") state.SkipWithError("no kitchen shown");
   Replay(state, played);
 }
-BENCHMARK(BM_IdleKitchenFrame)
-    ->ArgName("changes")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleKitchenFrame)->Apply(AsReplayedFrame);
 
 // The bot's usual picture: a full screen brought to the front over the kitchen, the fight it
 // spends most of its time watching, as the bot playing a first start brings it up.
@@ -189,13 +189,7 @@ void BM_BotScreenOverKitchenFrame(benchmark::State& state) {
   }
   Replay(state, played);
 }
-BENCHMARK(BM_BotScreenOverKitchenFrame)
-    ->ArgName("changes")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BotScreenOverKitchenFrame)->Apply(AsReplayedFrame);
 
 // The window from the launch of the process to its first presented frame, as the executable
 // reports it (`--verbose`), on the display there is (an Xvfb one on a machine without a screen).
