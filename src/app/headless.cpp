@@ -47,6 +47,26 @@ class SimulatedTimeSource final : public engine::TimeSource {
   engine::TimePoint start_;
 };
 
+// FindObjectOfType, remembered while the one found stays active: the runner asks every frame, and
+// the loaded scenes hold one game manager (a second one removes itself) and one loading flow.
+template <typename T>
+T* FindRemembered(engine::Ref<T>& remembered) {
+  if (T* found = remembered.Get();
+      found != nullptr && !found->IsDestroying() && found->gameObject().activeInHierarchy())
+    return found;
+  T* found = engine::GameObject::FindObjectOfType<T>();
+  remembered = found;
+  return found;
+}
+
+// The main scene's game manager, only looked for: GameManager::Instance() (and Player(), Cfg()
+// through it) would make one in the loading scene, without design tables, where it logs that the
+// player record was never read and that the game cannot start. Absent before the main scene.
+GameManager* SceneGameManager() {
+  static engine::Ref<GameManager> manager;
+  return FindRemembered(manager);
+}
+
 // Before the first frame, so the kitchen opens with a full bag: the ingredient table is read
 // ahead of the game manager's own start-up (which reads it again).
 void FillBag(int count) {
@@ -69,12 +89,11 @@ std::string KitchenState(GameManager* gm) {
 }
 
 // One line of the timeline: what the report plots and sums up (report.h has the columns). The
-// first comes once the main scene's game manager holds the player record; during the loading scene
-// there is none, and GameManager::Instance() would make one there without design tables (which
-// logs that the game cannot start), so it is only looked for. False while there is nothing to write.
+// first comes once the main scene's game manager holds the player record. False while there is
+// nothing to write.
 bool WriteTimelineRow(std::ostream& out, const Bot* bot) {
   const double seconds = engine::Engine::Current().time().unscaledTime;
-  GameManager* gm = engine::GameObject::FindObjectOfType<GameManager>();
+  GameManager* gm = SceneGameManager();
   PlayerManager* player = gm != nullptr ? gm->playerManager.get() : nullptr;
   if (player == nullptr) return false;
   PlayerData& record = player->PlayerData();
@@ -152,28 +171,11 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-namespace {
-
-// FindObjectOfType, remembered while the one found stays active: the runner asks every frame, and
-// the loaded scenes hold one game manager (a second one removes itself) and one loading flow.
-template <typename T>
-T* FindRemembered(engine::Ref<T>& remembered) {
-  if (T* found = remembered.Get();
-      found != nullptr && !found->IsDestroying() && found->gameObject().activeInHierarchy())
-    return found;
-  T* found = engine::GameObject::FindObjectOfType<T>();
-  remembered = found;
-  return found;
-}
-
-}  // namespace
-
 std::string StartupProblem() {
-  static engine::Ref<GameManager> manager;
   static engine::Ref<LoadingFlow> loading;
   std::string error;
   if (engine::SceneManager::GetActiveSceneInfo().name == "MainScene") {
-    GameManager* starter = FindRemembered(manager);
+    GameManager* starter = SceneGameManager();
     if (starter != nullptr) {
       error = starter->StartupError();
     } else if (const auto& problems = engine::Resources::Cache().problems(); !problems.empty()) {
@@ -282,7 +284,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       // Frame steps add up with rounding; a millisecond is as fine as a summary needs.
       summary["seconds"] = std::round(game.time().unscaledTime * 1000.0) / 1000.0;
       summary["frames"] = game.time().frameCount;
-      if (PlayerManager* player = Player()) {
+      GameManager* gm = SceneGameManager();
+      PlayerManager* player = gm != nullptr ? gm->playerManager.get() : nullptr;
+      if (player != nullptr) {
         PlayerData& record = player->PlayerData();
         summary["level"] = record.playerLevel.Data();
         summary["exp"] = record.playerExp.Data();
@@ -296,6 +300,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         summary["dishes_unlocked"] = dishes ? dishes->size() : 0;
         summary["bag"] = record.playerFoodBag.Data().value_or("");
         summary["login_day"] = record.signDay.Data();
+      } else {
+        // A run that ended before the main scene (in the loading scene, say) has read no record.
+        summary["player"] = "none";
       }
       summary["tasks_claimed"] = DailyStats::Current().tasksClaimed;
       const KitchenStats& kitchen = KitchenStats::Current();
@@ -303,9 +310,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
       summary["pieces_cut"] = kitchen.piecesCut;
       summary["dishes_cooked"] = kitchen.dishesCooked;
       summary["dishes_served"] = kitchen.dishesServed;
-      summary["kitchen_state"] = KitchenState(engine::GameObject::FindObjectOfType<GameManager>());
+      summary["kitchen_state"] = KitchenState(gm);
       // What the kitchen holds between the bag and the gold, restored at the next start.
-      if (MainClickPanel* panel = GameManager::Instance()->mianClickPanel.Get(); panel && panel->enumPanel) {
+      if (MainClickPanel* panel = gm != nullptr ? gm->mianClickPanel.Get() : nullptr; panel && panel->enumPanel) {
         const KitchenRecord held = panel->enumPanel->Snapshot();
         int64_t pieces = 0;
         for (const auto& [id, count] : held.PiecesOut()) pieces += count;
@@ -315,7 +322,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         summary["kitchen_dishes"] = held.cooking.size();
         summary["kitchen_unpaid_gold"] = unpaid;
       }
-      if (PlayerManager* player = Player()) {
+      if (player != nullptr) {
         summary["offline_gold_claimed"] = player->offlineGoldClaimed;
         summary["online_gold_claimed"] = player->onlineGoldClaimed;
       }
