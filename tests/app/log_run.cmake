@@ -14,9 +14,10 @@ function(fail why)
   message(FATAL_ERROR "${why}")
 endfunction()
 
-# The first run fills many files; the second, short, starts a file of its own. The first stops while
-# the bot is still in the tutorial's fight, so the new-player marker is still set for the second.
-foreach(seconds 8 2)
+# The first run fills many files; the second, short, starts a file of its own and reaches the main
+# scene, where the player record is read. The first stops while the bot is still in the tutorial's
+# fight, so the new-player marker is still set for the second.
+foreach(seconds 8 4)
   execute_process(COMMAND "${JIACHU}" --headless --seconds ${seconds} --seed 1 --bot --data-dir "${data_dir}"
                           --log-max-bytes ${cap}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

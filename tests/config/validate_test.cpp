@@ -205,12 +205,13 @@ TEST(Validate, BrokenDataKeepsTheHeadlessGameFromStarting) {
 TEST(Validate, TheHeadlessSummaryShowsTheProgress) {
   TempDir data;
   app::HeadlessOptions options;
-  options.seconds = 2;
+  options.seconds = 4;  // past the loading scene: before the main scene there is no record to show
   options.assetsDir = ShippedAssets();
   options.dataDir = data.path();
   const app::HeadlessResult result = app::RunHeadless(options);
   ASSERT_EQ(result.exitCode, 0) << result.error;
   const auto& s = result.summary;
+  EXPECT_EQ(s.value("scene", ""), "MainScene");
   for (const char* key : {"diamond", "coupon", "knife_level", "gather_level", "dishes_unlocked"})
     EXPECT_TRUE(s.contains(key) && s[key].is_number_integer()) << key << " in " << s.dump();
   EXPECT_GE(s.value("dishes_unlocked", 0), 1);
