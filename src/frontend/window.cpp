@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "frontend/audio_output.h"
+#include "frontend/pace.h"
 #include "frontend/renderer.h"
 #include "frontend/sdl_life.h"
 #include "frontend/text.h"
@@ -31,12 +32,10 @@ namespace {
 
 using engine::KeyCode;
 
-// While only the figures' idle loops move (nothing else on screen has changed for half a second),
-// frames come at this pace, a third of the work of 60 a second. The quickest idle loop (the son's
-// neck, 5 degrees a second) moves the top of his head about 13 pixels a second: under a pixel a
-// frame here, so no step shows; at 10 a second it would.
+// While only the figures' idle loops move (FiguresPace), frames come at this pace, a third of the
+// work of 60 a second. The quickest idle parts (the wife's and the son's heads) move about a pixel
+// a frame here, so no step shows; at 10 a second they would jump two.
 constexpr double kFiguresOnlyPeriod = 1.0 / 20;
-constexpr int kFramesBeforeFiguresPace = 30;
 
 KeyCode FromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
@@ -124,7 +123,7 @@ class Window {
   bool forceDraw_ = true;
   bool drewThisFrame_ = false;
   uint64_t lastStill_ = 0;
-  int figuresOnlyFrames_ = 0;  // drawn frames in a row in which only the figures moved
+  FiguresPace pace_;
   bool pointerHeld_ = false;
   std::optional<SDL_FingerID> finger_;
   std::optional<glm::vec2> pendingMove_;
@@ -265,7 +264,7 @@ void Window::RenderSystem() {
   const uint64_t signature = scene_->Prepare(View());
   drewThisFrame_ = forceDraw_ || signature != lastSignature_;
   const uint64_t still = scene_->stillFingerprint();
-  if (drewThisFrame_) figuresOnlyFrames_ = !forceDraw_ && still == lastStill_ ? figuresOnlyFrames_ + 1 : 0;
+  if (drewThisFrame_) pace_.Drawn(forceDraw_ || still != lastStill_);
   lastStill_ = still;
   if (!drewThisFrame_) {
     scene_->Settle();  // a picture left between raster sizes is redone and shows next frame
@@ -516,7 +515,7 @@ WindowResult Window::Run() {
       // Vsync paces the frames where the driver has it; elsewhere, wait out the refresh period.
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
-      if (figuresOnlyFrames_ >= kFramesBeforeFiguresPace && !input && !shake_.Active(Now())) {
+      if (pace_.slow() && !input && !shake_.Active(Now())) {
         // Only the idle loops move: the slower pace, woken at once by any event.
         const int wait =
             MillisecondsToNextScriptEvent(static_cast<int>((std::max(period_, kFiguresOnlyPeriod) - spent) * 1000));
