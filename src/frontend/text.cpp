@@ -112,7 +112,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [face, fonts] : open_)
+    for (OpenFont& f : fonts) TTF_CloseFont(f.font);
   open_.clear();
   if (ttf_) TTF_Quit();
 }
@@ -156,7 +157,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [face, fonts] : open_)
+    for (OpenFont& f : fonts) TTF_CloseFont(f.font);
   open_.clear();
   if (ttf_) TTF_Quit();
   if (fontconfig_) FcFini();
@@ -208,18 +210,50 @@ const FontFace& FontLibrary::Face(const std::string& family, bool bold) {
 TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
   if (face.file.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 1024);
-  const auto key = std::make_pair(face, pixelSize);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
-  // Keep a bounded set of sizes open: a label scaled by a tween asks for many in turn.
-  if (open_.size() >= 48) {
-    for (auto& [k, font] : open_) TTF_CloseFont(font);
-    open_.clear();
+  std::vector<OpenFont>& fonts = open_[face];
+  OpenFont* reuse = nullptr;
+  for (OpenFont& f : fonts) {
+    if (f.size == pixelSize) {
+      f.used = layout_;
+      return f.font;
+    }
+    // One handed out for this text keeps its size; otherwise the one used least lately.
+    if (f.used != layout_ && (reuse == nullptr || f.used < reuse->used)) reuse = &f;
+  }
+  if (reuse != nullptr && fonts.size() >= kFontsPerFace) {
+    if (TTF_SetFontSize(reuse->font, pixelSize) == 0) {
+      reuse->size = pixelSize;
+      reuse->used = layout_;
+      return reuse->font;
+    }
+    // It cannot take that size: it goes, and a fresh one is opened at it.
+    TTF_CloseFont(reuse->font);
+    fonts.erase(fonts.begin() + (reuse - fonts.data()));
   }
   TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
   if (font == nullptr) return nullptr;
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  open_.emplace(key, font);
+  fonts.push_back(OpenFont{font, pixelSize, layout_});
   return font;
+}
+
+void FontLibrary::NextLayout() {
+  ++layout_;
+  // A text with more sizes of one face than are kept opened more; the extra ones go now.
+  for (auto& [face, fonts] : open_) {
+    while (fonts.size() > kFontsPerFace) {
+      auto oldest = std::min_element(fonts.begin(), fonts.end(),
+                                     [](const OpenFont& a, const OpenFont& b) { return a.used < b.used; });
+      TTF_CloseFont(oldest->font);
+      fonts.erase(oldest);
+    }
+  }
+}
+
+std::size_t FontLibrary::openFonts() const {
+  std::size_t n = 0;
+  for (const auto& [face, fonts] : open_) n += fonts.size();
+  return n;
 }
 
 // ---- layout -----------------------------------------------------------------------------------
@@ -244,6 +278,7 @@ TextPicture RenderText(FontLibrary& fonts, const std::vector<engine::TextRun>& r
                        float boxWidth, float boxHeight, float scale, float labelAlpha) {
   TextPicture picture;
   if (!fonts.ok() || runs.empty() || scale <= 0) return picture;
+  fonts.NextLayout();
 
   // One font per run.
   std::vector<RunFont> runFonts(runs.size());

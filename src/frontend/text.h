@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,15 +43,31 @@ class FontLibrary {
 
   // The face for a family ("" is the default) that can show Chinese text.
   const FontFace& Face(const std::string& family, bool bold);
-  // An open font of that face at a pixel size (kept open for reuse), or null.
+  // An open font of that face at a pixel size, or null. It keeps that size until the next
+  // NextLayout(): fonts asked for since then are not resized under their callers.
   TTF_Font* Open(const FontFace& face, int pixelSize);
+  // Starts laying out another text: the fonts handed out so far may be resized for it.
+  void NextLayout();
+  // Fonts open now, of all faces and sizes.
+  std::size_t openFonts() const;
+
+  // Fonts kept open per face. A face of the Chinese fonts costs megabytes open (its tables, the
+  // shaper's copies, the glyph cache) and several milliseconds to open, while changing the size
+  // of an open one is cheap: a few are kept and the one used least lately takes another size.
+  static constexpr std::size_t kFontsPerFace = 4;
 
  private:
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    uint64_t used = 0;  // the layout it was last handed out in
+  };
   std::string problem_;
   FontFace defaultFace_;
   FontFace defaultBold_;
   std::map<std::pair<std::string, bool>, FontFace> faces_;
-  std::map<std::pair<FontFace, int>, TTF_Font*> open_;
+  std::map<FontFace, std::vector<OpenFont>> open_;
+  uint64_t layout_ = 1;
   bool ttf_ = false;
 #ifndef JIACHU_WEB
   bool fontconfig_ = false;

@@ -108,6 +108,51 @@ TEST_F(TextTest, RichRunsKeepTheirColoursAndTheLabelAlphaIsLeftToTheDraw) {
   EXPECT_GT(opaque, 10);
 }
 
+bool SamePicture(const frontend::TextPicture& a, const frontend::TextPicture& b) {
+  if (a.surface == nullptr || b.surface == nullptr) return a.surface == b.surface;
+  if (a.surface->w != b.surface->w || a.surface->h != b.surface->h || a.left != b.left || a.top != b.top) return false;
+  for (int y = 0; y < a.surface->h; ++y)
+    if (std::memcmp(static_cast<const uint8_t*>(a.surface->pixels) + y * a.surface->pitch,
+                    static_cast<const uint8_t*>(b.surface->pixels) + y * b.surface->pitch,
+                    static_cast<std::size_t>(a.surface->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+// A few fonts stay open per face and take other sizes in turn: what they lay out must not
+// depend on which sizes they had before, and a text's fonts must not change size under it.
+TEST_F(TextTest, ResizedFontsLayOutAsFreshOnesAndTheOpenOnesStayFew) {
+  // One label of more sizes of one face than are kept open, a run of each.
+  std::vector<TextRun> mixed;
+  for (int size : {18, 44, 26, 60, 32, 22}) mixed.push_back(TextRun{"家厨 Cut 12", {0, 0, 0, 1}, false, false, size});
+  const std::vector<std::vector<TextRun>> labels{
+      {TextRun{"金币 +1,250", {1, 1, 1, 1}, false, false, 36}},
+      {TextRun{"挑战", {1, 0, 0, 1}, true, false, 28}, TextRun{"第3关", {0, 0, 1, 1}, false, false, 52}},
+      mixed,
+  };
+  auto lay = [](frontend::FontLibrary& library, const std::vector<TextRun>& runs, float scale) {
+    return frontend::RenderText(library, runs, {}, 900, 400, scale, 1);
+  };
+  // Each label's picture from a library that never saw another size.
+  std::vector<frontend::TextPicture> fresh;
+  for (const auto& runs : labels) {
+    frontend::FontLibrary library;
+    fresh.push_back(lay(library, runs, 1));
+    ASSERT_NE(fresh.back().surface, nullptr);
+  }
+  // The same labels between others at many scales (a label growing in a pop, say).
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      for (float scale = 0.3f; scale < 2.2f; scale += 0.17f) lay(fonts, labels[(i + 1) % labels.size()], scale);
+      SCOPED_TRACE(testing::Message() << "round " << round << ", label " << i);
+      EXPECT_TRUE(SamePicture(lay(fonts, labels[i], 1), fresh[i]));
+      // Regular and bold may be two faces: at most the kept number of each once the text is done.
+      fonts.NextLayout();
+      EXPECT_LE(fonts.openFonts(), 2 * frontend::FontLibrary::kFontsPerFace);
+    }
+  }
+}
+
 // A short WAV clip of a tone, as the engine reads clips from their files.
 std::shared_ptr<engine::AudioClip> ToneClip(const std::string& path, float seconds) {
   const int rate = 22050;
