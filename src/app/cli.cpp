@@ -117,8 +117,8 @@ int RunWindowed(const HeadlessOptions& runOptions, frontend::WindowOptions windo
   }
   if (options.verbose)
     std::cerr << "jiachu: " << result.frames << " frames, " << result.drawnFrames << " drawn (" << result.renderer
-              << ", " << result.redrawnMegapixels << " Mpx redrawn), first frame after "
-              << static_cast<int>(result.firstFrameSeconds * 1000) << " ms\n";
+              << ", " << result.redrawnMegapixels << " Mpx redrawn), " << result.lateFrames
+              << " late, first frame after " << static_cast<int>(result.firstFrameSeconds * 1000) << " ms\n";
   if (!window.screenshot.empty()) std::cout << "wrote " << window.screenshot.string() << std::endl;
   return result.exitCode;
 }

@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "frontend/audio_output.h"
 #include "frontend/pace.h"
@@ -128,6 +129,8 @@ class Window {
   std::optional<SDL_FingerID> finger_;
   std::optional<glm::vec2> pendingMove_;
   double period_ = 1.0 / 60;
+  bool vsynced_ = false;  // the present waits for the display's refresh
+  FramePacer pacer_;
   double start_ = 0;
   std::size_t nextScript_ = 0;
 
@@ -141,6 +144,8 @@ class Window {
   ViewTransform View() const;
   void RenderSystem();
   bool Pump(bool& quit);
+  // Waits for the next frame's deadline, a refresh period after the last one's.
+  void AwaitNextFrame(std::chrono::steady_clock::time_point frameStart);
   // One turn of the loop: script events due, the before-frame hook, input, the engine's frame.
   // False when the run is over.
   bool Frame(bool& quit, bool& input);
@@ -207,7 +212,11 @@ bool Window::Open() {
     return false;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) result_.renderer = info.name;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    result_.renderer = info.name;
+    // SDL's software renderer says it syncs when asked to, but its present does not wait.
+    vsynced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  }
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) period_ = 1.0 / mode.refresh_rate;
 
@@ -487,6 +496,16 @@ bool Window::Begin() {
   return true;
 }
 
+void Window::AwaitNextFrame(std::chrono::steady_clock::time_point frameStart) {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_));
+  const Clock::time_point now = Clock::now();
+  const Clock::time_point next = pacer_.Next(frameStart, now, period);
+  if (pacer_.late()) ++result_.lateFrames;
+  // Vsync, where the driver has it, held the present until the refresh: the display paces.
+  if (!vsynced_ && next > now) std::this_thread::sleep_until(next);
+}
+
 int Window::MillisecondsToNextScriptEvent(int limit) const {
   // The next tap is due in game time; at a time scale of 0 the game's clock stands and the limit
   // alone paces the frames.
@@ -501,6 +520,7 @@ WindowResult Window::Run() {
   bool quit = false;
   while (!quit && !engine_.quitRequested()) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
+    const auto frameBegan = std::chrono::steady_clock::now();
     bool input = false;
     if (!Frame(quit, input)) break;
     if (!options_.pace) continue;
@@ -512,7 +532,6 @@ WindowResult Window::Run() {
       const int wait = MillisecondsToNextScriptEvent(options_.idleWaitMilliseconds);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     } else {
-      // Vsync paces the frames where the driver has it; elsewhere, wait out the refresh period.
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
       if (pace_.slow() && !input && !shake_.Active(Now())) {
@@ -520,10 +539,12 @@ WindowResult Window::Run() {
         const int wait =
             MillisecondsToNextScriptEvent(static_cast<int>((std::max(period_, kFiguresOnlyPeriod) - spent) * 1000));
         if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
-      } else if (const double left = period_ - spent; left > 0.001) {
-        SDL_Delay(static_cast<Uint32>(left * 1000));
+      } else {
+        AwaitNextFrame(frameBegan);
+        continue;
       }
     }
+    pacer_.Reset();
   }
   if (!options_.screenshot.empty()) {
     std::string error;
@@ -571,6 +592,15 @@ WindowResult Window::StartInPage() {
 // the life of the process, whatever we free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
+
+FramePacer::Clock::time_point FramePacer::Next(Clock::time_point began, Clock::time_point now, Clock::duration period) {
+  const Clock::time_point due = due_.value_or(began) + period;
+  late_ = now > due;
+  // A whole frame behind (a new screen built, a long raster): count from now rather than hurry
+  // several frames through to catch up.
+  due_ = now >= due + period ? now : due;
+  return std::max(now, *due_);
+}
 
 bool HasDisplay() {
   if (engine::RunsInBrowser()) return true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,31 @@ struct WindowResult {
   int64_t drawnFrames = 0;       // frames that were drawn and presented
   double redrawnMegapixels = 0;  // of those frames, the pixels drawn again (the rest was kept)
   double firstFrameSeconds = 0;  // from the call to the first presented frame
+  int64_t lateFrames = 0;        // frames at the display's rate that ended past their deadline
   std::string renderer;          // the SDL renderer used
   // In a browser page: the window plays on after the call returned (one frame per animation
   // frame), and what its hooks use must live as long as the page.
   bool inPage = false;
+};
+
+// Frames at the display's rate where nothing else paces them (no vsync): each is due a period
+// after the last one was due, not a period after the last one ended, so that a frame that ran
+// over is made up by the next one starting at once and a sleep that wakes late pushes back none
+// of the frames after it.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // After a frame that began at `began` and ended at `now`: when the next one should begin (not
+  // before `now`).
+  Clock::time_point Next(Clock::time_point began, Clock::time_point now, Clock::duration period);
+  // Whether the frame just passed to Next ended after it was due.
+  bool late() const { return late_; }
+  // Frames stopped coming at this rate (the window slept for events): the next one starts anew.
+  void Reset() { due_.reset(); }
+
+ private:
+  std::optional<Clock::time_point> due_;
+  bool late_ = false;
 };
 
 // Opens the window on the current engine's scene and runs frames until the window closes, the game

@@ -243,6 +243,45 @@ TEST_F(WindowTest, StillScreensAreNotRedrawnButABuzzShakesTheView) {
 namespace {
 
 // The game's pop-ups as the player sees them, each alone on a canvas.
+// Frames in a row as the pacer sees them, in milliseconds of a clock: when each began and ended,
+// and when the next should begin.
+TEST(FramePacerTest, FramesKeepToDeadlinesAPeriodApart) {
+  struct Frame {
+    int began, ended;
+    int next;
+    bool late;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;  // a frame {-1, ...} resets the pacer
+  };
+  const std::vector<Case> cases{
+      {"quick frames wait for their deadline", {{0, 4, 10, false}, {10, 13, 20, false}, {20, 29, 30, false}}},
+      {"a sleep that wakes late pushes nothing back", {{0, 4, 10, false}, {11, 15, 20, false}, {21, 24, 30, false}}},
+      {"an overrun is made up by the next frame",
+       {{0, 4, 10, false}, {10, 23, 23, true}, {23, 27, 30, false}, {30, 34, 40, false}}},
+      {"a frame a whole period behind starts the count again",
+       {{0, 4, 10, false}, {10, 45, 45, true}, {45, 47, 55, false}, {55, 58, 65, false}}},
+      {"after a reset the count starts at the frame",
+       {{0, 4, 10, false}, {-1, 0, 0, false}, {500, 503, 510, false}, {510, 512, 520, false}}},
+  };
+  using Clock = frontend::FramePacer::Clock;
+  const auto at = [](int ms) { return Clock::time_point(std::chrono::milliseconds(ms)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frontend::FramePacer pacer;
+    for (const Frame& f : c.frames) {
+      if (f.began < 0) {
+        pacer.Reset();
+        continue;
+      }
+      SCOPED_TRACE(f.began);
+      EXPECT_EQ(pacer.Next(at(f.began), at(f.ended), std::chrono::milliseconds(10)), at(f.next));
+      EXPECT_EQ(pacer.late(), f.late);
+    }
+  }
+}
+
 TEST(PopupScreenshotTest, ThePopupsDrawTheirFramesAndLabels) {
   REQUIRE_XVFB();
   testing_support::TempDir out;
