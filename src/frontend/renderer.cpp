@@ -424,7 +424,41 @@ std::size_t SceneRenderer::FirstShown() {
   return 0;
 }
 
-void SceneRenderer::Draw() { Paint(FirstShown(), nullptr); }
+void SceneRenderer::Draw() {
+  RasterAhead();
+  Paint(FirstShown(), nullptr);
+}
+
+void SceneRenderer::RasterAhead() {
+  // Once per look of the screen: a frame drawn again as it was has its pictures.
+  bool same = whole_ == aheadWhole_ && marks_.size() == aheadWho_.size();
+  for (std::size_t i = 0; same && i < marks_.size(); ++i) same = marks_[i].who == aheadWho_[i];
+  if (same) return;
+  aheadWhole_ = whole_;
+  aheadWho_.resize(marks_.size());
+  for (std::size_t i = 0; i < marks_.size(); ++i) aheadWho_[i] = marks_[i].who;
+  // Everything from the last picture shaped like a cover is drawn whatever its pixels turn out to
+  // be; what lies beneath waits for FirstShown, so that a hidden screen stays unrastered.
+  std::size_t from = 0;
+  for (std::size_t i = order_.size(); i-- > 0;) {
+    const Step& step = order_[i];
+    if (step.item >= 0 && CoversCanvas(items_[static_cast<std::size_t>(step.item)], true)) {
+      from = i;
+      break;
+    }
+  }
+  // The steps run without drawing, only to ask for their pictures; what they touched is put back.
+  const std::vector<Mark> marks = marks_;
+  const SDL_Rect* limit = limit_;
+  limit_ = nullptr;
+  measuring_ = true;
+  textures_.BeginBatch();
+  for (std::size_t i = from; i < order_.size(); ++i) DrawStep(i);
+  textures_.EndBatch();
+  measuring_ = false;
+  limit_ = limit;
+  marks_ = marks;
+}
 
 void SceneRenderer::Paint(std::size_t first, const SDL_Rect* limit) {
   limit_ = limit;
@@ -532,6 +566,9 @@ void SceneRenderer::DrawChanges() {
     }
   }
 
+  // A frame that will be drawn whole anyway (the first, a new screen) has its new pictures rastered
+  // side by side first.
+  if (!kept_ || whole_ != shownWhole_ || marks_.size() != shown_.size()) RasterAhead();
   const std::size_t first = FirstShown();
   bool full = !kept_ || whole_ != shownWhole_ || first != shownFirst_ || marks_.size() != shown_.size();
   for (std::size_t i = first; !full && i < marks_.size(); ++i) full = marks_[i].who != shown_[i].who;
@@ -590,7 +627,7 @@ void SceneRenderer::DrawChanges() {
   }
 }
 
-bool SceneRenderer::CoversCanvas(const engine::DrawItem& item) {
+bool SceneRenderer::CoversCanvas(const engine::DrawItem& item, bool shapeOnly) {
   const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
   if (image == nullptr || image->material() != nullptr || item.greyscale > 0) return false;
   if (image->type() == engine::Image::Type::Filled && image->fillAmount() < 1) return false;
@@ -607,6 +644,7 @@ bool SceneRenderer::CoversCanvas(const engine::DrawItem& item) {
   if (item.clipped && (item.clip.x > 0 || item.clip.y > 0 || item.clip.x + item.clip.width < design.x ||
                        item.clip.y + item.clip.height < design.y))
     return false;
+  if (shapeOnly) return true;
   // Its picture has no see-through pixel (plain white has none).
   const auto& sprite = image->sprite();
   if (!sprite || !sprite->texture()) return true;

@@ -135,6 +135,9 @@ class SceneRenderer {
   uint64_t still_ = 0;
   uint64_t whole_ = 0;       // of what changes every step at once: view, rasters
   std::vector<Mark> marks_;  // per step of order_
+  // The screen whose pictures RasterAhead last asked for.
+  uint64_t aheadWhole_ = 0;
+  std::vector<const void*> aheadWho_;
   // The kept picture: what it shows, per step.
   std::vector<Mark> shown_;
   uint64_t shownWhole_ = 0;
@@ -171,8 +174,11 @@ class SceneRenderer {
   void DrawStep(std::size_t step);
   void Touch(SDL_Rect r);
   void AddDirty(SDL_Rect r, int width, int height);
-  // An opaque picture over the whole canvas, drawn plainly: nothing before it shows.
-  bool CoversCanvas(const engine::DrawItem& item);
+  // An opaque picture over the whole canvas, drawn plainly: nothing before it shows. With
+  // `shapeOnly`, one that would be if its picture had no see-through pixel (nothing is rastered).
+  bool CoversCanvas(const engine::DrawItem& item, bool shapeOnly = false);
+  // Before a frame drawn whole: the SVGs it shows that have no raster yet, rastered side by side.
+  void RasterAhead();
   void DrawItem(const engine::DrawItem& item);
   void DrawImage(const engine::DrawItem& item, const engine::Image& image);
   void DrawText(const engine::DrawItem& item, const engine::TextBase& text);

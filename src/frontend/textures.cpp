@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace frontend {
 namespace {
@@ -70,7 +73,6 @@ SDL_Surface* TextureCache::Decode(const engine::Texture& texture, float scale) {
     loaded = IMG_Load(texture.file().c_str());
   }
   if (loaded == nullptr) return nullptr;
-  ++rasterisations_;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   return argb;
@@ -133,16 +135,94 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const engine::Texture>& tex
   }
   SDL_Texture*& slot = e.variants[static_cast<int>(variant)];
   if (slot == nullptr) {
-    SDL_Surface* surface = Decode(*texture, e.rasterScale);
-    if (surface == nullptr) {
-      std::fprintf(stderr, "jiachu: cannot decode the picture %s: %s\n", texture->file().c_str(), IMG_GetError());
-      e.failed = true;
+    if (batching_ && svg) {
+      Note(texture, variant, e.rasterScale);
       return nullptr;
     }
-    slot = Upload(surface, variant);
-    SDL_FreeSurface(surface);
+    SDL_Surface* surface = Decode(*texture, e.rasterScale);
+    Fill(e, *texture, variant, surface, surface == nullptr ? IMG_GetError() : "");
   }
   return slot;
+}
+
+void TextureCache::Fill(Entry& e, const engine::Texture& texture, Variant variant, SDL_Surface* surface,
+                        const std::string& error) {
+  if (surface == nullptr) {
+    std::fprintf(stderr, "jiachu: cannot decode the picture %s: %s\n", texture.file().c_str(), error.c_str());
+    e.failed = true;
+    return;
+  }
+  ++rasterisations_;
+  SDL_Texture*& slot = e.variants[static_cast<int>(variant)];
+  if (slot == nullptr) slot = Upload(surface, variant);
+  SDL_FreeSurface(surface);
+}
+
+namespace {
+
+// Cores for rastering beside the one drawing; none in the page, which has no threads.
+std::size_t RasterHelpers() {
+#ifdef __EMSCRIPTEN__
+  return 0;
+#else
+  constexpr std::size_t kMost = 6;
+  return std::min<std::size_t>(kMost, std::max(2u, std::thread::hardware_concurrency()) - 1);
+#endif
+}
+
+}  // namespace
+
+TextureCache::Raster TextureCache::Rasterise(const engine::Texture& texture, float scale) {
+  Raster r;
+  r.surface = Decode(texture, scale);
+  if (r.surface == nullptr) r.error = IMG_GetError();
+  return r;
+}
+
+void TextureCache::Note(const std::shared_ptr<const engine::Texture>& texture, Variant variant, float scale) {
+  for (const Pending& p : pending_)
+    if (p.texture.get() == texture.get() && p.variant == variant) return;
+  Pending& p = pending_.emplace_back(Pending{texture, variant, scale, {}, {}});
+  if (started_ >= RasterHelpers()) return;
+  try {
+    p.early = std::async(std::launch::async, [texture, scale] { return Rasterise(*texture, scale); });
+    ++started_;
+  } catch (const std::system_error&) {
+    // No thread to be had: it waits for the end of the batch.
+  }
+}
+
+void TextureCache::EndBatch() {
+  batching_ = false;
+  if (pending_.empty()) return;
+  // The rest, shared out between this core and a few more; the textures are made here, on the
+  // renderer's thread.
+  std::vector<std::size_t> rest;
+  for (std::size_t i = 0; i < pending_.size(); ++i)
+    if (!pending_[i].early.valid()) rest.push_back(i);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t k; (k = next++) < rest.size();) {
+      Pending& p = pending_[rest[k]];
+      p.done = Rasterise(*p.texture, p.scale);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k + 1 < rest.size() && k < RasterHelpers(); ++k) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Pending& p : pending_) {
+    if (p.early.valid()) p.done = p.early.get();
+    Fill(entries_[p.texture.get()], *p.texture, p.variant, p.done.surface, p.done.error);
+  }
+  pending_.clear();
+  started_ = 0;
 }
 
 SDL_Texture* TextureCache::White(Variant variant) {

@@ -10,9 +10,11 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sprite.h"
 
@@ -31,6 +33,11 @@ class TextureCache {
   // Null when the file cannot be decoded (said once).
   SDL_Texture* Get(const std::shared_ptr<const engine::Texture>& texture, glm::vec2 drawnPixels,
                    Variant variant = Variant::Normal);
+  // Between the two, Get answers null for every SVG not rastered yet and notes it instead; the end
+  // rasters all of them side by side on other cores and makes their textures. A screen drawn for the
+  // first time (the start, a pop-up's first showing) then waits for its largest picture, not the sum.
+  void BeginBatch() { batching_ = true; }
+  void EndBatch();
   // A 1 x 1 white texture, for images without a picture.
   SDL_Texture* White(Variant variant = Variant::Normal);
   bool IsWhite(const SDL_Texture* t) const {
@@ -76,7 +83,29 @@ class TextureCache {
   uint64_t generation_ = 0;
   uint64_t releases_ = 0;
 
-  SDL_Surface* Decode(const engine::Texture& texture, float scale);
+  struct Raster {
+    SDL_Surface* surface = nullptr;
+    std::string error;  // SDL's errors belong to the thread that met them
+  };
+  // An SVG asked for in a batch: the first few start rastering at once, on other cores, while the
+  // batch goes on (laying out texts, say); the rest wait for its end.
+  struct Pending {
+    std::shared_ptr<const engine::Texture> texture;
+    Variant variant;
+    float scale;
+    std::future<Raster> early;
+    Raster done;
+  };
+  bool batching_ = false;
+  std::vector<Pending> pending_;
+  std::size_t started_ = 0;
+
+  // Reads nothing of the cache: safe on another thread.
+  static SDL_Surface* Decode(const engine::Texture& texture, float scale);
+  static Raster Rasterise(const engine::Texture& texture, float scale);
+  void Note(const std::shared_ptr<const engine::Texture>& texture, Variant variant, float scale);
+  // The raster becomes the variant's texture, or the entry fails (said once).
+  void Fill(Entry& e, const engine::Texture& texture, Variant variant, SDL_Surface* surface, const std::string& error);
   SDL_Texture* Upload(SDL_Surface* surface, Variant variant);
   void Release(Entry& e);
 };

@@ -303,6 +303,51 @@ TEST_F(RendererTest, APictureLeftBetweenSizesIsRedoneWhenTheScreenStandsStill) {
   EXPECT_EQ(Mismatches(Column(100), Row(344), raster, 44, 44, 44), 0);
 }
 
+// A screen drawn for the first time has its pictures rastered together before it is drawn: each
+// shown picture once (the pass that asks for them and the draw share the raster), none hidden under
+// an opaque picture over the whole canvas, every one under a cover that lets them show through, and
+// a file that cannot be read keeps the others from nothing.
+TEST_F(RendererTest, AFirstFrameRastersWhatShowsOnceAndNothingUnderACover) {
+  t.WriteAsset(
+      "Pictures/veil.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="10" fill="#000"/></svg>)");
+  t.WriteAsset("Pictures/broken.svg", "this is no picture");
+  struct Case {
+    const char* what;
+    std::vector<std::string> beneath;
+    std::string cover;  // over the whole canvas, on top; "" for none
+    int rasters;
+  };
+  const Case cases[] = {
+      {"three pictures, no cover", {"pattern", "pattern2", "pattern3"}, "", 3},
+      {"an opaque cover", {"pattern", "pattern2", "pattern3"}, "flat", 1},
+      {"a cover to see through", {"pattern", "pattern2", "pattern3"}, "veil", 4},
+      {"an unreadable picture among them", {"pattern", "broken", "pattern2"}, "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene_ = std::make_unique<frontend::SceneRenderer>(renderer_, *fonts_);
+    std::vector<engine::GameObject*> made;
+    float x = 100;
+    for (const std::string& file : c.beneath) {
+      made.push_back(&Picture(file, x, 300, 40, 40, file)->gameObject());
+      x += 100;
+    }
+    if (!c.cover.empty()) made.push_back(&Picture("Cover", 0, 0, kWidth, kHeight, c.cover)->gameObject());
+    Frame();
+    EXPECT_EQ(scene_->textures().rasterisations(), c.rasters);
+    Frame();
+    EXPECT_EQ(scene_->textures().rasterisations(), c.rasters) << "a picture rastered again in the next frame";
+    if (c.cover.empty()) {
+      const std::vector<uint32_t> raster = Raster(40, 40);
+      ASSERT_EQ(raster.size(), 40u * 40u);
+      EXPECT_EQ(Mismatches(Column(100), Row(340), raster, 40, 40, 40), 0);
+    }
+    for (engine::GameObject* go : made) engine::Destroy(go);
+    Frame();
+  }
+}
+
 }  // namespace
 
 namespace {
