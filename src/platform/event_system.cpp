@@ -16,26 +16,19 @@ namespace {
 // Two presses of one object within this much real time count as a double click.
 constexpr double kMultiClickTime = 0.3;
 
-// The arrangement the subtree bounds were worked out for: a new one with every change of the tree
-// or of a placement.
-uint64_t BoundsStamp() {
-  static uint64_t stamp = 1, tree = 0, geometry = 0;
-  if (GameObject::TreeVersion() != tree || Transform::GeometryVersion() != geometry) {
-    tree = GameObject::TreeVersion();
-    geometry = Transform::GeometryVersion();
-    ++stamp;
-  }
-  return stamp;
-}
+using BoundsState = Transform::HitBounds::State;
 
 // Stores, for the object and each object beneath it (hidden ones too: showing one is no new
 // arrangement), the box in canvas units that its subtree's rectangles cover, placed as the walk
 // places them, with room for the rounding of the hit test's way back (a point into the plane).
-void StoreBounds(GameObject& go, const WalkState& s, uint64_t stamp, glm::vec2& lo, glm::vec2& hi) {
+// Boxes still fresh are taken as they are, unless `whole`: a placement above them changed.
+void StoreBounds(GameObject& go, const WalkState& s, bool whole) {
+  Transform::HitBounds& b = go.transform().hitBounds();
+  whole = whole || b.state == BoundsState::stale;
   const Rect& r = s.rect;
   const glm::mat4& w = s.world;
-  lo = glm::vec2(std::numeric_limits<float>::infinity());
-  hi = -lo;
+  glm::vec2 lo(std::numeric_limits<float>::infinity());
+  glm::vec2 hi = -lo;
   bool finite = true;
   for (const glm::vec2 p : {r.min(), glm::vec2(r.x, r.y + r.height), r.max(), glm::vec2(r.x + r.width, r.y)}) {
     const glm::vec2 at(w[0][0] * p.x + w[1][0] * p.y + w[3][0], w[0][1] * p.x + w[1][1] * p.y + w[3][1]);
@@ -44,13 +37,15 @@ void StoreBounds(GameObject& go, const WalkState& s, uint64_t stamp, glm::vec2& 
     hi = glm::max(hi, at);
   }
   for (const auto& child : go.children()) {
-    WalkState cs = s;
-    PlaceUnder<false>(s, child->transform(), cs);
-    glm::vec2 clo, chi;
-    StoreBounds(*child, cs, stamp, clo, chi);
-    finite = finite && std::isfinite(clo.x) && std::isfinite(chi.x);
-    lo = glm::min(lo, clo);
-    hi = glm::max(hi, chi);
+    const Transform::HitBounds& cb = child->transform().hitBounds();
+    if (whole || cb.state != BoundsState::fresh) {
+      WalkState cs = s;
+      PlaceUnder<false>(s, child->transform(), cs);
+      StoreBounds(*child, cs, whole);
+    }
+    finite = finite && std::isfinite(cb.lo.x) && std::isfinite(cb.hi.x);
+    lo = glm::min(lo, cb.lo);
+    hi = glm::max(hi, cb.hi);
   }
   if (!finite) {
     // Somewhere beneath, a placement that is no number: no box, nothing skipped.
@@ -61,18 +56,44 @@ void StoreBounds(GameObject& go, const WalkState& s, uint64_t stamp, glm::vec2& 
     lo -= room;
     hi += room;
   }
-  go.transform().hitBounds() = {stamp, lo, hi};
+  b = {BoundsState::fresh, lo, hi};
+}
+
+// Brings a canvas's boxes up to date. Its own placement comes from above it, where no change
+// reaches its boxes: the start it was worked out from is kept beside it and compared.
+void RefreshBounds(Canvas& canvas, const WalkState& start) {
+  struct Start {
+    const Transform* canvas;
+    glm::mat4 world;
+    Rect rect;
+  };
+  static std::vector<Start> known;
+  const Transform* t = &canvas.transform();
+  auto it = std::find_if(known.begin(), known.end(), [t](const Start& k) { return k.canvas == t; });
+  const bool moved = it == known.end() || it->world != start.world || it->rect.x != start.rect.x ||
+                     it->rect.y != start.rect.y || it->rect.width != start.rect.width ||
+                     it->rect.height != start.rect.height;
+  if (!moved && t->hitBounds().state == BoundsState::fresh) return;
+  StoreBounds(canvas.gameObject(), start, moved);
+  if (it == known.end()) {
+    // Canvases come and go with their screens: forget the ones that went.
+    const std::vector<Canvas*> canvases = DrawingCanvases();
+    std::erase_if(known, [&](const Start& k) {
+      return std::none_of(canvases.begin(), canvases.end(),
+                          [&](const Canvas* c) { return &c->transform() == k.canvas; });
+    });
+    known.push_back({t, start.world, start.rect});
+  } else {
+    it->world = start.world;
+    it->rect = start.rect;
+  }
 }
 
 void Cast(glm::vec2 point, bool firstOnly, std::vector<RaycastResult>& out) {
   const std::vector<Canvas*> canvases = DrawingCanvases();
-  const uint64_t stamp = BoundsStamp();
   int depth = 0;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    if ((*it)->transform().hitBounds().stamp != stamp) {
-      glm::vec2 lo, hi;
-      StoreBounds((*it)->gameObject(), walk_detail::StartState(**it), stamp, lo, hi);
-    }
+    RefreshBounds(**it, walk_detail::StartState(**it));
     const bool more = WalkCanvas<true>(
         **it,
         [&](const WalkNode& node, const WalkState& s) {
@@ -94,7 +115,8 @@ void Cast(glm::vec2 point, bool firstOnly, std::vector<RaycastResult>& out) {
           // Nothing beneath covers the point: skipped whole. The depth of the hits further on
           // then counts fewer graphics, their order stays.
           const Transform::HitBounds& b = go.transform().hitBounds();
-          return b.stamp == stamp && (point.x < b.lo.x || point.y < b.lo.y || point.x > b.hi.x || point.y > b.hi.y);
+          return b.state == BoundsState::fresh &&
+                 (point.x < b.lo.x || point.y < b.lo.y || point.x > b.hi.x || point.y > b.hi.y);
         });
     if (!more) return;
   }

@@ -164,6 +164,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   }
   go->RefreshActiveInHierarchy();
   ++treeVersion_;
+  go->transform_->PlacementChanged();
   return go;
 }
 
@@ -225,6 +226,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     world.AddRoot(std::move(self), targetScene);
   }
   ++treeVersion_;
+  transform_->PlacementChanged();
   if (worldPositionStays) {
     transform_->rotation(worldRot);
     const glm::vec3 parentScale = parent_ != nullptr ? parent_->transform_->lossyScale() : glm::vec3(1.0f);

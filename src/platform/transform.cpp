@@ -9,6 +9,15 @@ const Transform* Transform::RectParent() const {
   return p != nullptr && p->isRect_ ? p : nullptr;
 }
 
+void Transform::PlacementChanged() {
+  ++geometryVersion_;
+  using State = HitBounds::State;
+  hitBounds_.state = State::stale;
+  // Every box above a box that waits waits too, so the climb ends at the first that does.
+  for (const Transform* p = parent(); p != nullptr && p->hitBounds_.state == State::fresh; p = p->parent())
+    p->hitBounds_.state = State::staleBelow;
+}
+
 Rect Transform::rect() const {
   glm::vec2 size = sizeDelta_;
   if (const Transform* p = RectParent()) size += p->rect().size() * (anchorMax_ - anchorMin_);

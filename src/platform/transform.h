@@ -84,12 +84,16 @@ class Transform final : public Component {
   // Changes with every change of any transform's placement or rectangle (a write of the value it
   // already had is none); with GameObject::TreeVersion it dates what was worked out of placements.
   static uint64_t GeometryVersion() { return geometryVersion_; }
-  // Where the hit test found this object's subtree can be hit, in canvas units, as of one
-  // arrangement (`stamp`); kept by the hit test alone.
+  // Where the hit test found this object's subtree can be hit, in canvas units; kept by the hit
+  // test alone. A change of placement makes the object's box and all beneath it stale, and the
+  // boxes above it in want of joining again (`staleBelow`); the hit test works out only those.
   struct HitBounds {
-    uint64_t stamp = 0;
+    enum class State : uint8_t { stale, staleBelow, fresh };
+    State state = State::stale;
     glm::vec2 lo{0.0f}, hi{0.0f};
   };
+  // Called when the object's placement changed other than through the setters (a new parent).
+  void PlacementChanged();
   HitBounds& hitBounds() const { return hitBounds_; }
 
  private:
@@ -108,8 +112,8 @@ class Transform final : public Component {
   static inline uint64_t geometryVersion_ = 0;
 
   template <typename T>
-  static void Set(T& field, const T& value) {
-    if (!(field == value)) ++geometryVersion_;
+  void Set(T& field, const T& value) {
+    if (!(field == value)) PlacementChanged();
     field = value;  // also when equal: -0 and 0 compare alike
   }
   const Transform* RectParent() const;

@@ -340,6 +340,13 @@ TEST_F(RoutingTest, SkippingWhatCannotBeHitChangesNoHit) {
   GameObject* list = MakeBox("List", base, 20, 600, 680, 500);
   list->AddComponent<engine::RectMask2D>();
   boxes.push_back(list);
+  // A canvas of its own order inside another: a placement above it moves everything on it.
+  GameObject* stand = MakeBox("Stand", base, 0, 0, 720, 1280);
+  GameObject* side = MakeBox("Side", stand, 0, 0, 720, 1280);
+  auto* sideCanvas = side->AddComponent<engine::Canvas>();
+  sideCanvas->overrideSorting(true);
+  sideCanvas->sortingOrder(3);
+  MakePanel("Leaf", MakeButton("Held", side, 100, 100, 400, 600), 50, 50, 100, 100);
   for (int i = 0; i < 40; ++i) {
     GameObject* parent = boxes[random() % boxes.size()];
     boxes.push_back(i % 3 == 0 ? MakePanel("P" + std::to_string(i), parent, uniform(-50, 300), uniform(-50, 300),
@@ -375,6 +382,11 @@ TEST_F(RoutingTest, SkippingWhatCannotBeHitChangesNoHit) {
       {"hidden or shown", [&](GameObject& go) { go.SetActive(!go.activeSelf()); }},
       {"moved elsewhere", [&](GameObject& go) { go.transform().SetParent(&boxes[random() % 4]->transform(), false); }},
       {"put first", [&](GameObject& go) { go.SetSiblingIndex(0); }},
+      {"the canvas's holder moved",
+       [&](GameObject&) {
+         stand->transform().anchoredPosition({uniform(-300, 300), uniform(-300, 300)});
+         stand->transform().localScale({uniform(0.5f, 1.5f), uniform(0.5f, 1.5f), 1});
+       }},
       {"a child added",
        [&](GameObject& go) { boxes.push_back(MakeButton("New", &go, uniform(-200, 200), 0, 80, 80)); }},
   };
