@@ -130,6 +130,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const engine::Texture>& tex
       scale = std::clamp(scale, 1.0f / 64, std::max(cap, 1.0f / 64));
     }
     e.rasterScale = scale;
+    e.largest = std::max(e.largest, scale);
     e.target = 0;
     e.headroom = false;
   }
@@ -267,14 +268,19 @@ void TextureCache::EndFrame() {
       continue;
     }
     if (e.rasterScale > 0 && e.wantedScale > 0 && !e.failed && !e.stale) {
-      // Redone when drawn over 15 % larger than rastered (it would blur) or under half (memory).
+      // Redone when drawn over 15 % larger than rastered (it would blur), or under half while it
+      // holds that size (memory). A picture on its way between sizes (a pop, a zoom) is left as it
+      // is on the way down, and on the way up goes straight back to the largest raster it had: a
+      // pop-up shown again rasters nothing while it scales in.
       const float raster = e.rasterScale;
       const bool grows = e.wantedScale > raster * 1.15f;
-      if (grows || e.wantedScale < raster * 0.5f) {
+      const bool holds = std::fabs(e.wantedScale - e.lastDrawn) <= e.wantedScale * 0.005f;
+      if (grows || (holds && e.wantedScale < raster * 0.5f)) {
         if (auto owner = e.owner.lock(); owner && owner->format() == engine::Texture::Format::Svg) {
+          const bool known = grows && e.wantedScale <= e.largest;
           e.stale = true;
-          e.target = e.wantedScale;
-          e.headroom = grows;
+          e.target = known ? e.largest : e.wantedScale;
+          e.headroom = grows && !known;
         }
       }
     }

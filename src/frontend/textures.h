@@ -50,8 +50,8 @@ class TextureCache {
   // Says so of a texture made elsewhere from an opaque one.
   static void MarkOpaque(SDL_Texture* t);
 
-  // After each drawn frame: SVGs drawn much larger or smaller than their raster are redone on their
-  // next use; entries whose texture is gone are dropped.
+  // After each drawn frame: SVGs drawn much larger than their raster, or much smaller while they
+  // keep that size, are redone on their next use; entries whose texture is gone are dropped.
   void EndFrame();
   // While the picture stands still: SVGs last drawn at another size than their raster are marked
   // to be redone at exactly that size. True when any was (the screen is then worth drawing again).
@@ -71,6 +71,7 @@ class TextureCache {
     float wantedScale = 0;  // the largest asked for since the last EndFrame
     float lastDrawn = 0;    // the largest asked for in the last drawn frame
     float target = 0;       // the scale a stale raster is redone at (0: whatever is asked)
+    float largest = 0;      // the largest scale it was rastered at
     bool headroom = false;  // redo it a little larger: it is growing
     bool failed = false;
     bool stale = false;

@@ -348,6 +348,32 @@ TEST_F(RendererTest, AFirstFrameRastersWhatShowsOnceAndNothingUnderACover) {
   }
 }
 
+// A pop-up scales in from nearly nothing, out again and in again: the second time its picture is
+// drawn from the raster it had, and only a picture that stays small is redone smaller.
+TEST_F(RendererTest, APopShownAgainRastersNothingWhileItScalesIn) {
+  engine::Image* image = Picture("Picture", 100, 300, 120, 120);
+  auto pop = [&](float from, float to, int frames) {
+    for (int f = 0; f <= frames; ++f) {
+      const float scale = from + (to - from) * static_cast<float>(f) / static_cast<float>(frames);
+      image->transform().localScale({scale, scale, 1});
+      Frame();
+    }
+  };
+  pop(0.05f, 1, 15);
+  const int first = scene_->textures().rasterisations();
+  EXPECT_LE(first, 12) << "rastered again at every size of its first pop";
+  pop(1, 0.05f, 8);
+  image->gameObject().SetActive(false);  // closed, and opened again
+  Frame();
+  image->gameObject().SetActive(true);
+  pop(0.05f, 1, 15);
+  EXPECT_EQ(scene_->textures().rasterisations(), first) << "the second pop rastered it again";
+  pop(0.3f, 0.3f, 3);
+  EXPECT_EQ(scene_->textures().rasterisations(), first + 1) << "a picture kept small keeps its large raster";
+  pop(0.3f, 1, 10);
+  EXPECT_EQ(scene_->textures().rasterisations(), first + 2) << "growing back takes more than one raster";
+}
+
 }  // namespace
 
 namespace {
