@@ -1071,6 +1071,12 @@ void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& 
     const float radius = glm::length(edgePoint - toFraction({origin.x, origin.y}));
     const float rim = glm::length(rimPoint - edgePoint);
     const float aspect = r.width / r.height;  // fractions are not square: keep the circle round
+    // Triangles cost the software renderer dearly per pixel, and the overlay covers the screen:
+    // only the box around the rim goes as triangles, the rest as four plain bands around it.
+    glm::vec2 boxLo{0, 0}, boxHi{1, 1};
+    if (const float reachOut = radius + rim; HoleBox(item, r, centre - glm::vec2(reachOut, reachOut * aspect),
+                                                     centre + glm::vec2(reachOut, reachOut * aspect), boxLo, boxHi))
+      DrawBands(item, r, boxLo, boxHi, uv, full, tex);
     constexpr int kSegments = 64;
     std::vector<glm::vec2> pts;
     std::vector<float> alphas;
@@ -1078,7 +1084,7 @@ void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& 
     for (int i = 0; i < kSegments; ++i) {
       const float t = static_cast<float>(i) / kSegments * 2 * 3.14159265f;
       const glm::vec2 dir{std::cos(t), std::sin(t) * aspect};
-      // Where the ray from the centre leaves the unit square: 0 right, 1 left, 2 top, 3 bottom.
+      // Where the ray from the centre leaves the box: 0 right, 1 left, 2 top, 3 bottom.
       float reach = 1e9f;
       auto leave = [&](float d, int edge) {
         if (d < reach) {
@@ -1086,10 +1092,10 @@ void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& 
           side[i] = edge;
         }
       };
-      if (dir.x > 1e-6f) leave((1 - centre.x) / dir.x, 0);
-      if (dir.x < -1e-6f) leave(-centre.x / dir.x, 1);
-      if (dir.y > 1e-6f) leave((1 - centre.y) / dir.y, 2);
-      if (dir.y < -1e-6f) leave(-centre.y / dir.y, 3);
+      if (dir.x > 1e-6f) leave((boxHi.x - centre.x) / dir.x, 0);
+      if (dir.x < -1e-6f) leave((boxLo.x - centre.x) / dir.x, 1);
+      if (dir.y > 1e-6f) leave((boxHi.y - centre.y) / dir.y, 2);
+      if (dir.y < -1e-6f) leave((boxLo.y - centre.y) / dir.y, 3);
       const float inner = std::min(radius, reach);
       const float outer = std::min(radius + rim, reach);
       pts.insert(pts.end(), {centre + dir * inner, centre + dir * outer, centre + dir * reach});
@@ -1103,7 +1109,7 @@ void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& 
       if (a == b) continue;
       const bool right = a == 0 || b == 0, left = a == 1 || b == 1, top = a == 2 || b == 2, bottom = a == 3 || b == 3;
       if ((right || left) && (top || bottom))
-        corners.emplace_back(i, glm::vec2(right ? 1.0f : 0.0f, top ? 1.0f : 0.0f));
+        corners.emplace_back(i, glm::vec2(right ? boxHi.x : boxLo.x, top ? boxHi.y : boxLo.y));
     }
     for (const auto& corner : corners) {
       pts.push_back(corner.second);
@@ -1126,22 +1132,51 @@ void SceneRenderer::DrawHole(const engine::DrawItem& item, const engine::Image& 
     // A rectangular hole: the four bands around it.
     const glm::vec2 lo = glm::clamp(toFraction({origin.x, origin.y}), glm::vec2(0.0f), glm::vec2(1.0f));
     const glm::vec2 hi = glm::clamp(toFraction({origin.z, origin.w}), glm::vec2(0.0f), glm::vec2(1.0f));
-    const glm::vec2 a = glm::min(lo, hi), b = glm::max(lo, hi);
-    const std::vector<std::vector<glm::vec2>> bands{
-        {{0, 0}, {1, 0}, {1, a.y}, {0, a.y}},
-        {{0, b.y}, {1, b.y}, {1, 1}, {0, 1}},
-        {{0, a.y}, {a.x, a.y}, {a.x, b.y}, {0, b.y}},
-        {{b.x, a.y}, {1, a.y}, {1, b.y}, {b.x, b.y}},
-    };
-    for (const auto& band : bands) {
-      const int first = emit(band, {1, 1, 1, 1});
-      indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    }
-    Submit(tex, SDL_BLENDMODE_BLEND);
+    DrawBands(item, r, glm::min(lo, hi), glm::max(lo, hi), uv, full, tex);
     return;
   }
   // No hole: the whole overlay.
   Polygon(kUnitSquare, r, item.localToWorld, uv, full, tex, SDL_BLENDMODE_BLEND);
+}
+
+bool SceneRenderer::HoleBox(const engine::DrawItem& item, const Rect& r, glm::vec2 lo, glm::vec2 hi, glm::vec2& boxLo,
+                            glm::vec2& boxHi) const {
+  // Upright only: moved and scaled, so that fractions go to pixels one axis at a time.
+  const glm::mat4& m = item.localToWorld;
+  if (!(m[0][0] > 0) || !(m[1][1] > 0) || std::fabs(m[0][1]) > 1e-5f * m[0][0] || std::fabs(m[1][0]) > 1e-5f * m[1][1])
+    return false;
+  auto pixel = [&](glm::vec2 f) {
+    const glm::vec4 cv = m * glm::vec4(r.x + f.x * r.width, r.y + f.y * r.height, 0, 1);
+    return view_.ToPixels({cv.x, cv.y});
+  };
+  const glm::vec2 p0 = pixel({0, 0}), p1 = pixel({1, 1});
+  if (std::fabs(p1.x - p0.x) < 1 || std::fabs(p1.y - p0.y) < 1) return false;
+  // Out to whole pixels, so that no pixel's centre lies near the line between the box and a band.
+  // A hundredth of a pixel past the edge: SDL's software renderer cuts triangle corners down to
+  // whole pixels, and one a rounding error short of the edge would take in the band's last column.
+  for (int axis = 0; axis < 2; ++axis) {
+    const float a = p0[axis] + lo[axis] * (p1[axis] - p0[axis]);
+    const float b = p0[axis] + hi[axis] * (p1[axis] - p0[axis]);
+    const float fa = (std::floor(std::min(a, b)) + 0.01f - p0[axis]) / (p1[axis] - p0[axis]);
+    const float fb = (std::ceil(std::max(a, b)) + 0.01f - p0[axis]) / (p1[axis] - p0[axis]);
+    boxLo[axis] = std::clamp(std::min(fa, fb), 0.0f, 1.0f);
+    boxHi[axis] = std::clamp(std::max(fa, fb), 0.0f, 1.0f);
+  }
+  return boxHi.x > boxLo.x && boxHi.y > boxLo.y;
+}
+
+void SceneRenderer::DrawBands(const engine::DrawItem& item, const Rect& r, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv,
+                              SDL_Color colour, SDL_Texture* texture) {
+  // The overlay outside the box lo..hi (fractions of the image): below, above, left and right.
+  const std::vector<std::vector<glm::vec2>> bands{
+      {{0, 0}, {1, 0}, {1, lo.y}, {0, lo.y}},
+      {{0, hi.y}, {1, hi.y}, {1, 1}, {0, 1}},
+      {{0, lo.y}, {lo.x, lo.y}, {lo.x, hi.y}, {0, hi.y}},
+      {{hi.x, lo.y}, {1, lo.y}, {1, hi.y}, {hi.x, hi.y}},
+  };
+  for (const auto& band : bands)
+    if (band[2].x > band[0].x && band[2].y > band[0].y)
+      Polygon(band, r, item.localToWorld, uv, colour, texture, SDL_BLENDMODE_BLEND);
 }
 
 const SceneRenderer::CachedText* SceneRenderer::TextPictureFor(const engine::TextBase& text, float scale) {

@@ -186,6 +186,12 @@ class SceneRenderer {
   void DrawSkeleton(const Extra& extra);
   void DrawHole(const engine::DrawItem& item, const engine::Image& image, const Rect& r, glm::vec4 colour,
                 const std::shared_ptr<const engine::Texture>& texture, glm::vec4 uv, glm::vec2 drawn);
+  // The box lo..hi (fractions of the image) widened to whole pixels, when the image lands upright.
+  bool HoleBox(const engine::DrawItem& item, const Rect& r, glm::vec2 lo, glm::vec2 hi, glm::vec2& boxLo,
+               glm::vec2& boxHi) const;
+  // An overlay's four bands around the box lo..hi, as plain copies where they land upright.
+  void DrawBands(const engine::DrawItem& item, const Rect& r, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv,
+                 SDL_Color colour, SDL_Texture* texture);
   // Clips to the item's mask (and the rectangle being redrawn); false when nothing of it can show.
   bool SetClip(const engine::DrawItem* item);
   // Emits a polygon given in fractions of `rect` (local units), through `toCanvas`.

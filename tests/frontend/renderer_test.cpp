@@ -428,6 +428,29 @@ TEST_F(RendererTest, AnOverlayWithAHoleCoversAllButTheHole) {
     const int x = in.x < kWidth / 2 ? kWidth - 2 : 1, y = in.y < kHeight / 2 ? 1 : kHeight - 2;
     EXPECT_EQ(At(x, y), 0xFFFFFFFFu) << "the overlay is drawn";
   }
+  // Seen through, the overlay is one colour everywhere beyond the hole's rim: its pieces neither
+  // overlap nor leave a gap between them.
+  overlay->color({0.2f, 0.4f, 0.6f, 0.5f});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seen through, hole " << c.type << " at " << c.origin.x << ", " << c.origin.y);
+    material->SetFloat("_MaskType", c.type);
+    material->SetVector("_Origin", c.origin);
+    Frame();
+    const glm::vec2 mid(kWidth / 2, kHeight / 2);
+    const int x = c.inside.x < 0 ? kWidth - 2 : 1, y = c.inside.y < 0 ? 1 : kHeight - 2;
+    const uint32_t overlayColour = At(x, y);
+    EXPECT_NE(overlayColour, kCanvas);
+    int odd = 0;
+    for (int py = 0; py < kHeight; ++py)
+      for (int px = 0; px < kWidth; ++px) {
+        const glm::vec2 p(static_cast<float>(px) + 0.5f - mid.x, static_cast<float>(kHeight - py) - 0.5f - mid.y);
+        const bool beyond = c.type == 0 ? glm::length(p - glm::vec2(c.origin)) > c.origin.z + c.origin.w + 1.5f
+                                        : p.x < c.origin.x - 1.5f || p.x > c.origin.z + 1.5f ||
+                                              p.y < c.origin.y - 1.5f || p.y > c.origin.w + 1.5f;
+        if (beyond && At(px, py) != overlayColour) ++odd;
+      }
+    EXPECT_EQ(odd, 0);
+  }
 }
 
 }  // namespace
