@@ -9,11 +9,12 @@ namespace frontend {
 
 class FiguresPace {
  public:
-  // Drawn frames in a row with only the figures moving before the slower pace is taken.
+  // Frames in a row with only the figures moving before the slower pace is taken.
   static constexpr int kQuietFrames = 30;
 
-  // After a drawn frame: whether anything besides the figures' poses changed since the last one.
-  void Drawn(bool othersChanged) {
+  // After each frame, drawn or not: whether anything besides the figures' poses changed since the
+  // last one.
+  void Seen(bool othersChanged) {
     if (!othersChanged) {
       ++quiet_;
       lookAgain_ = false;
@@ -26,6 +27,8 @@ class FiguresPace {
   }
   // The next frame may wait the slower pace's period.
   bool slow() const { return quiet_ >= kQuietFrames && !lookAgain_; }
+  // The slower pace holds, though the next frame may come sooner to look again.
+  bool held() const { return quiet_ >= kQuietFrames; }
 
  private:
   int quiet_ = 0;

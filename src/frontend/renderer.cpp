@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
+#include "platform/time.h"
 #include "platform/ui_effects.h"
 
 namespace frontend {
@@ -227,6 +228,7 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, entry] : stretches_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, t] : texts_)
     if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+  ForgetFigures();
 }
 
 // ---- preparing -----------------------------------------------------------------------------------
@@ -325,6 +327,10 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
   items_.clear();
   engine::CollectDrawList(items_);
   CollectExtras();
+  for (Extra& e : extras_)
+    if (e.skeleton != nullptr) e.pose = &PoseFor(*e.skeleton, e.stepped);
+  for (auto it = stepped_.begin(); it != stepped_.end();)
+    it = it->second.seen == frame_ ? std::next(it) : stepped_.erase(it);
 
   Hasher whole;
   whole.Add(view.viewport);
@@ -343,7 +349,7 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
     mark.box = {0, 0, 0, 0};
     mark.stretched = false;
     Hasher h;
-    const engine::SkeletonAnimation* posed = nullptr;
+    const std::vector<engine::PartPose>* posed = nullptr;
     if (step.item >= 0) {
       const engine::DrawItem& item = items_[static_cast<std::size_t>(step.item)];
       mark.who = item.graphic;
@@ -396,12 +402,12 @@ uint64_t SceneRenderer::Prepare(const ViewTransform& view) {
         mark.who = e.skeleton;
         h.Add(e.skeleton->skeletonData.get());
         HashMaterial(h, e.skeleton->material.get());
-        posed = e.skeleton;
+        posed = e.pose;
       }
     }
     still.Add(h.h);
     if (posed != nullptr)
-      for (const engine::PartPose& p : posed->Pose()) {
+      for (const engine::PartPose& p : *posed) {
         h.Add(p.world);
         h.Add(p.worldColor);
       }
@@ -483,7 +489,11 @@ void SceneRenderer::Paint(std::size_t first, const SDL_Rect* limit) {
   }
   for (std::size_t i = first; i < order_.size(); ++i) {
     if (limit != nullptr && SDL_HasIntersection(&marks_[i].box, limit) == SDL_FALSE) continue;
-    DrawStep(i);
+    const Step& step = order_[i];
+    if (composing_ && step.extra >= 0 && extras_[static_cast<std::size_t>(step.extra)].stepped)
+      PaintFigure(first, i);
+    else
+      DrawStep(i);
   }
   SetClip(nullptr);
   limit_ = nullptr;
@@ -610,12 +620,14 @@ void SceneRenderer::DrawChanges() {
     full = grew || 2 * area > static_cast<int64_t>(width) * height;
     redrawnPixels_ = area;
   }
+  composing_ = stepPeriod_ > 0;
   if (full) {
     Paint(first, nullptr);
     redrawnPixels_ = static_cast<int64_t>(width) * height;
   } else {
     for (const SDL_Rect& d : dirty_) Paint(first, &d);
   }
+  composing_ = false;
   shown_ = marks_;
   shownWhole_ = whole_;
   shownFirst_ = first;
@@ -625,6 +637,131 @@ void SceneRenderer::DrawChanges() {
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
   }
+}
+
+// ---- stepped figures ------------------------------------------------------------------------------
+
+void SceneRenderer::StepFigures(double period) {
+  if (period == stepPeriod_) return;
+  stepPeriod_ = period;
+  if (period <= 0) {
+    stepped_.clear();
+    ForgetFigures();
+  }
+}
+
+const std::vector<engine::PartPose>& SceneRenderer::PoseFor(const engine::SkeletonAnimation& sk, bool& stepped) {
+  stepped = false;
+  const engine::TrackEntry* entry = sk.GetCurrent();
+  if (stepPeriod_ <= 0 || entry == nullptr || !entry->loop || entry->clip == nullptr || entry->clip->duration <= 0)
+    return sk.Pose();
+  const double duration = entry->clip->duration;
+  const long steps = std::max(1L, std::lround(duration / stepPeriod_));
+  const double grid = duration / static_cast<double>(steps);
+  // Back to the clock's last multiple of the period, where every figure steps at once; the window
+  // draws just after it.
+  const double now = sk.unscaledTime ? engine::Time::unscaledTime() : engine::Time::time();
+  const double rate = static_cast<double>(sk.timeScale) * entry->timeScale *
+                      (sk.unscaledTime ? 1.0 : static_cast<double>(engine::Time::timeScale()));
+  const double since = now - std::floor(now / stepPeriod_) * stepPeriod_;
+  long step = std::lround((static_cast<double>(entry->AnimationTime()) - rate * since) / grid) % steps;
+  if (step < 0) step += steps;
+  SteppedPose& s = stepped_[&sk];
+  s.seen = frame_;
+  if (s.data != sk.skeletonData.get() || s.clip != entry->clip || s.step != step) {
+    sk.PoseAt(static_cast<float>(static_cast<double>(step) * grid), s.pose);
+    s.data = sk.skeletonData.get();
+    s.clip = entry->clip;
+    s.step = step;
+  }
+  stepped = true;
+  return s.pose;
+}
+
+uint64_t SceneRenderer::UnderLook(std::size_t first, std::size_t step, const SDL_Rect& box) const {
+  Hasher h;
+  h.Add(whole_);
+  h.Add(first);
+  h.Add(box.x);
+  h.Add(box.y);
+  h.Add(box.w);
+  h.Add(box.h);
+  for (std::size_t j = first; j < step; ++j) {
+    const Mark& m = marks_[j];
+    if (SDL_HasIntersection(&m.box, &box) == SDL_FALSE) continue;
+    if (m.stretched) return 0;
+    h.Add(m.who);
+    h.Add(m.look);
+  }
+  return h.h | 1;
+}
+
+void SceneRenderer::PaintFigure(std::size_t first, std::size_t step) {
+  Hasher key;
+  key.Add(marks_[step].who);
+  key.Add(marks_[step].look);
+  auto it = composites_.find(key.h);
+  if (it != composites_.end() && it->second.under == UnderLook(first, step, it->second.box)) {
+    Composite& c = it->second;
+    SetClip(nullptr);
+    SDL_RenderCopy(renderer_, c.texture, nullptr, &c.box);
+    c.lastUsed = frame_;
+    marks_[step].box = c.box;
+    ++figuresCopied_;
+    return;
+  }
+  DrawStep(step);
+  KeepFigure(key.h, first, step);
+}
+
+void SceneRenderer::KeepFigure(uint64_t key, std::size_t first, std::size_t step) {
+  // Only a figure drawn whole, over all that lies beneath it, is its picture.
+  const SDL_Rect box = marks_[step].box;
+  if (box.w <= 0 || box.h <= 0) return;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const SDL_Rect all{0, 0, width, height};
+  const SDL_Rect& within = limit_ != nullptr ? *limit_ : all;
+  SDL_Rect both;
+  if (SDL_IntersectRect(&box, &within, &both) == SDL_FALSE || both.x != box.x || both.y != box.y || both.w != box.w ||
+      both.h != box.h)
+    return;
+  const uint64_t under = UnderLook(first, step, box);
+  if (under == 0) return;
+  // The poses of a few figures' loops; beyond that the least recently copied go.
+  constexpr int64_t kMostBytes = 24 << 20;
+  const int64_t bytes = static_cast<int64_t>(box.w) * box.h * 4;
+  if (bytes > kMostBytes / 8) return;
+  if (auto old = composites_.find(key); old != composites_.end()) {
+    SDL_DestroyTexture(old->second.texture);
+    compositeBytes_ -= static_cast<int64_t>(old->second.box.w) * old->second.box.h * 4;
+    composites_.erase(old);
+  }
+  while (compositeBytes_ + bytes > kMostBytes && !composites_.empty()) {
+    auto oldest = composites_.begin();
+    for (auto it = composites_.begin(); it != composites_.end(); ++it)
+      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    SDL_DestroyTexture(oldest->second.texture);
+    compositeBytes_ -= static_cast<int64_t>(oldest->second.box.w) * oldest->second.box.h * 4;
+    composites_.erase(oldest);
+  }
+  readBack_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+  if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), box.w * 4) != 0) return;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+  if (texture == nullptr) return;
+  if (SDL_UpdateTexture(texture, nullptr, readBack_.data(), box.w * 4) != 0) {
+    SDL_DestroyTexture(texture);
+    return;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  composites_[key] = Composite{texture, box, under, frame_};
+  compositeBytes_ += bytes;
+}
+
+void SceneRenderer::ForgetFigures() {
+  for (auto& [key, c] : composites_) SDL_DestroyTexture(c.texture);
+  composites_.clear();
+  compositeBytes_ = 0;
 }
 
 bool SceneRenderer::CoversCanvas(const engine::DrawItem& item, bool shapeOnly) {
@@ -1315,7 +1452,7 @@ void SceneRenderer::DrawParticles(const Extra& e) {
 void SceneRenderer::DrawSkeleton(const Extra& e) {
   const engine::SkeletonAnimation& sk = *e.skeleton;
   const auto& data = sk.skeletonData;
-  const std::vector<engine::PartPose>& pose = sk.Pose();
+  const std::vector<engine::PartPose>& pose = e.pose != nullptr ? *e.pose : sk.Pose();
   if (!data || pose.size() != data->parts.size()) return;
   const MaterialLook look = LookOf(sk.material.get());
   for (std::size_t i = 0; i < pose.size(); ++i) {

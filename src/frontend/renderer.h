@@ -30,6 +30,7 @@
 namespace engine {
 class ParticleSystem;
 class SkeletonAnimation;
+struct PartPose;
 class Sprite;
 class Material;
 }  // namespace engine
@@ -60,6 +61,17 @@ class SceneRenderer {
   void Forget() { kept_ = false; }
   // Pixels the last DrawChanges redrew.
   int64_t redrawnPixels() const { return redrawnPixels_; }
+  // While only the figures' idle loops move, the window steps them: each figure on a looping clip
+  // is posed as it was at the last multiple of `period` seconds of its clock, with its clip time on
+  // a grid of about `period` that fits the loop whole, so that every loop goes through the same
+  // few poses. DrawChanges then keeps the picture of each pose over what lies beneath it and copies
+  // it back in one piece the next time round, instead of blending the figure's parts again. 0: the
+  // poses follow the clock and the pictures go.
+  void StepFigures(double period);
+  // Some figure is drawn in a stepped pose.
+  bool stepsFigures() const { return !stepped_.empty(); }
+  // Figures DrawChanges copied back whole so far.
+  int64_t figuresCopied() const { return figuresCopied_; }
   // After presenting: lets the caches settle.
   void EndFrame();
   // On a frame that was not drawn: pictures and labels last drawn at another size than they were
@@ -78,9 +90,11 @@ class SceneRenderer {
     const engine::SkeletonAnimation* skeleton = nullptr;
     bool onCanvas = false;
     int sortingOrder = 0;
-    int walkIndex = 0;         // depth-first place in the scene tree
-    float alpha = 1;           // transparency groups above
-    glm::mat4 toCanvas{1.0f};  // its object's placement, into canvas units
+    int walkIndex = 0;                                    // depth-first place in the scene tree
+    float alpha = 1;                                      // transparency groups above
+    glm::mat4 toCanvas{1.0f};                             // its object's placement, into canvas units
+    const std::vector<engine::PartPose>* pose = nullptr;  // a skeleton's, as drawn
+    bool stepped = false;                                 // on the grid of StepFigures
   };
   struct Step {
     int item = -1;   // index into items_
@@ -113,6 +127,22 @@ class SceneRenderer {
   };
   struct Stretch {
     SDL_Texture* texture = nullptr;
+    int64_t lastUsed = 0;
+  };
+
+  // A figure's stepped pose, worked out again when its step moves.
+  struct SteppedPose {
+    const void* data = nullptr;
+    const void* clip = nullptr;
+    long step = -1;
+    int64_t seen = 0;
+    std::vector<engine::PartPose> pose;
+  };
+  // The picture of a figure in one pose over what lay beneath it, as DrawChanges drew it.
+  struct Composite {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect box{0, 0, 0, 0};
+    uint64_t under = 0;  // what lay beneath (UnderLook)
     int64_t lastUsed = 0;
   };
 
@@ -151,6 +181,13 @@ class SceneRenderer {
   std::unordered_map<StretchKey, Stretch, StretchHash> stretches_;
   std::unordered_map<StretchKey, int64_t, StretchHash> asked_;  // the frame a stretch was first asked for
   int64_t stretchedBytes_ = 0;
+  double stepPeriod_ = 0;
+  std::unordered_map<const engine::SkeletonAnimation*, SteppedPose> stepped_;
+  std::unordered_map<uint64_t, Composite> composites_;  // by the figure and its look
+  int64_t compositeBytes_ = 0;
+  int64_t figuresCopied_ = 0;
+  bool composing_ = false;  // DrawChanges may keep and copy figures' pictures
+  std::vector<uint32_t> readBack_;
   uint64_t stretchedReleases_ = 0;  // the texture cache's count when they were checked
   // While a step draws: the pixels it touches, and the rectangle everything is clipped to.
   SDL_Rect touched_{0, 0, 0, 0};
@@ -172,6 +209,16 @@ class SceneRenderer {
   // Bars, canvas and the steps from `first`, all of it or only what falls in `limit`.
   void Paint(std::size_t first, const SDL_Rect* limit);
   void DrawStep(std::size_t step);
+  // The pose a skeleton is drawn in: its own, or its stepped one (then `stepped`).
+  const std::vector<engine::PartPose>& PoseFor(const engine::SkeletonAnimation& skeleton, bool& stepped);
+  // A stepped figure in Paint: its kept picture copied back when what lies beneath is as it was,
+  // else drawn and, when the whole of it was drawn, kept.
+  void PaintFigure(std::size_t first, std::size_t step);
+  // What the steps from `first` up to `step` show within `box`; 0 when that cannot be kept (a
+  // stretched picture there may land a pixel apart when drawn cut).
+  uint64_t UnderLook(std::size_t first, std::size_t step, const SDL_Rect& box) const;
+  void KeepFigure(uint64_t key, std::size_t first, std::size_t step);
+  void ForgetFigures();
   void Touch(SDL_Rect r);
   void AddDirty(SDL_Rect r, int width, int height);
   // An opaque picture over the whole canvas, drawn plainly: nothing before it shows. With

@@ -284,6 +284,16 @@ void TextureCache::EndFrame() {
         }
       }
     }
+    // A picture shown at several sizes may be drawn at only one of them in a frame (the window
+    // redraws what changed): the largest is remembered until it has been drawn smaller a while.
+    constexpr int kRecentFrames = 120;
+    if (e.wantedScale >= e.recentHigh) {
+      e.recentHigh = e.wantedScale;
+      e.sinceHigh = 0;
+    } else if (e.wantedScale > 0 && ++e.sinceHigh > kRecentFrames) {
+      e.recentHigh = e.wantedScale;
+      e.sinceHigh = 0;
+    }
     e.lastDrawn = e.wantedScale;
     e.wantedScale = 0;
     ++it;
@@ -295,6 +305,9 @@ bool TextureCache::Settle() {
   for (auto& [key, e] : entries_) {
     if (e.failed || e.stale || e.rasterScale <= 0 || e.lastDrawn <= 0) continue;
     if (std::fabs(e.lastDrawn - e.rasterScale) <= e.rasterScale * 0.005f) continue;
+    // Not smaller while it is still drawn larger elsewhere, or a picture shown at several sizes
+    // would be rastered anew at every still moment.
+    if (e.lastDrawn < e.rasterScale && e.recentHigh >= e.rasterScale * 0.995f) continue;
     auto owner = e.owner.lock();
     if (!owner || owner->format() != engine::Texture::Format::Svg) continue;
     e.stale = true;

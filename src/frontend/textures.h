@@ -73,6 +73,8 @@ class TextureCache {
     float target = 0;       // the scale a stale raster is redone at (0: whatever is asked)
     float largest = 0;      // the largest scale it was rastered at
     bool headroom = false;  // redo it a little larger: it is growing
+    float recentHigh = 0;   // the largest asked for lately (see EndFrame)
+    int sinceHigh = 0;      // frames drawn smaller since
     bool failed = false;
     bool stale = false;
   };

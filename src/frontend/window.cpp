@@ -139,6 +139,7 @@ class Window {
   bool Begin();
   // At most `limit`, less when the next scripted event falls due sooner (in game time).
   int MillisecondsToNextScriptEvent(int limit) const;
+  int MillisecondsToNextStep(double spent) const;
   void Close();
   void UpdateScreen();
   ViewTransform View() const;
@@ -270,10 +271,12 @@ ViewTransform Window::View() const {
 
 // The engine's Render phase: draw only when the picture differs from the one on screen.
 void Window::RenderSystem() {
+  // Held through a frame that looks again: the figures' kept poses stay.
+  scene_->StepFigures(pace_.held() ? kFiguresOnlyPeriod : 0);
   const uint64_t signature = scene_->Prepare(View());
   drewThisFrame_ = forceDraw_ || signature != lastSignature_;
   const uint64_t still = scene_->stillFingerprint();
-  if (drewThisFrame_) pace_.Drawn(forceDraw_ || still != lastStill_);
+  pace_.Seen(forceDraw_ || still != lastStill_);
   lastStill_ = still;
   if (!drewThisFrame_) {
     scene_->Settle();  // a picture left between raster sizes is redone and shows next frame
@@ -506,6 +509,16 @@ void Window::AwaitNextFrame(std::chrono::steady_clock::time_point frameStart) {
   if (!vsynced_ && next > now) std::this_thread::sleep_until(next);
 }
 
+int Window::MillisecondsToNextStep(double spent) const {
+  // The figures step together at multiples of the period on the game's clock (StepFigures): the
+  // next frame comes just after the next one, so that each frame shows one step.
+  const double scale = engine_.time().timeScale;
+  if (scale <= 0) return static_cast<int>((kFiguresOnlyPeriod - spent) * 1000);
+  const double now = engine_.time().time + spent * scale;
+  const double next = (std::floor(now / kFiguresOnlyPeriod) + 1) * kFiguresOnlyPeriod;
+  return static_cast<int>(std::ceil((next - now) / scale * 1000)) + 1;
+}
+
 int Window::MillisecondsToNextScriptEvent(int limit) const {
   // The next tap is due in game time; at a time scale of 0 the game's clock stands and the limit
   // alone paces the frames.
@@ -528,16 +541,17 @@ WindowResult Window::Run() {
     const bool idle = !drewThisFrame_ && !input && !forceDraw_ && !shake_.Active(Now());
     if (idle) {
       // Nothing changed on screen: sleep until an event comes (or a while passes, so that timers
-      // in the game still run on time).
-      const int wait = MillisecondsToNextScriptEvent(options_.idleWaitMilliseconds);
+      // in the game still run on time), or until the stepped figures' next step.
+      const int wait = MillisecondsToNextScriptEvent(
+          pace_.held() && scene_->stepsFigures() ? std::min(options_.idleWaitMilliseconds, MillisecondsToNextStep(0))
+                                                 : options_.idleWaitMilliseconds);
       if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
     } else {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
       if (pace_.slow() && !input && !shake_.Active(Now())) {
         // Only the idle loops move: the slower pace, woken at once by any event.
-        const int wait =
-            MillisecondsToNextScriptEvent(static_cast<int>((std::max(period_, kFiguresOnlyPeriod) - spent) * 1000));
+        const int wait = MillisecondsToNextScriptEvent(MillisecondsToNextStep(spent));
         if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
       } else {
         AwaitNextFrame(frameBegan);

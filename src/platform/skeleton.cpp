@@ -392,14 +392,26 @@ void SkeletonAnimation::SetupPose() {
 
 void SkeletonAnimation::EvaluatePose() const {
   poseStale_ = false;
+  EvaluateAt(track_ ? track_->AnimationTime() : 0.0f, pose_);
+}
+
+void SkeletonAnimation::PoseAt(float clipTime, std::vector<PartPose>& out) const {
+  if (!track_ || track_->clip == nullptr) {
+    out = Pose();
+    return;
+  }
+  EvaluateAt(clipTime, out);
+}
+
+// Channels without a clip keep what `pose` holds.
+void SkeletonAnimation::EvaluateAt(float t, std::vector<PartPose>& pose) const {
   if (initializedWith_ == nullptr) return;
   const auto& parts = initializedWith_->parts;
-  pose_.resize(parts.size());
+  pose.resize(parts.size());
   const SkeletonClip* clip = track_ ? track_->clip : nullptr;
-  const float t = track_ ? track_->AnimationTime() : 0.0f;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const SkeletonPart& part = parts[i];
-    PartPose& p = pose_[i];
+    PartPose& p = pose[i];
     if (clip != nullptr) {
       const PartTimeline& line = clip->parts[i];
       p.position = Sample(line.position, t, part.position);
@@ -409,7 +421,7 @@ void SkeletonAnimation::EvaluatePose() const {
     }
     const glm::mat3 local = Placement(p.position, p.rotation, p.scale);
     if (part.parent >= 0) {
-      const PartPose& parent = pose_[static_cast<std::size_t>(part.parent)];
+      const PartPose& parent = pose[static_cast<std::size_t>(part.parent)];
       p.world = parent.world * local;
       p.worldColor = parent.worldColor * p.color;
     } else {

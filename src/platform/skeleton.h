@@ -168,6 +168,9 @@ class SkeletonAnimation final : public Component {
   // Worked out when read: a figure nobody draws costs only its clock.
   const std::vector<PartPose>& Pose() const;
   const PartPose* FindPose(std::string_view partName) const;
+  // The pose the current clip has at `clipTime` (the renderer's stepped idle loops), leaving the
+  // player's own alone; without a clip, Pose().
+  void PoseAt(float clipTime, std::vector<PartPose>& out) const;
 
   // Advances by `deltaTime` seconds (before the player's time scale) and raises the notifications
   // that fall due. The frame system calls it with the frame time; tests may call it directly.
@@ -186,6 +189,7 @@ class SkeletonAnimation final : public Component {
   uint32_t changeCount_ = 0;  // bumped by every change of the track, to notice changes made by listeners
 
   void EvaluatePose() const;
+  void EvaluateAt(float clipTime, std::vector<PartPose>& pose) const;
   void SetupPose();
 };
 

@@ -2,6 +2,8 @@
 // and labels land pixel by pixel, and what its caches keep between frames.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,6 +17,7 @@
 #include "frontend/sdl_life.h"
 #include "frontend/text.h"
 #include "platform/screen.h"
+#include "platform/skeleton.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "support/test_engine.h"
@@ -103,6 +106,24 @@ class RendererTest : public ::testing::Test {
     view.scale = engine::Screen::scaleFactor();
     view.drawableHeight = static_cast<float>(kHeight);
     return view;
+  }
+
+  // Runs a frame, brings the kept picture up to it and draws it whole as well: the pixels where the
+  // two differ.
+  int KeptAgainstWhole() {
+    t->RunFrame();
+    scene_->Prepare(View());
+    scene_->DrawChanges();
+    std::vector<uint32_t> kept(static_cast<std::size_t>(kWidth) * kHeight), whole(kept.size());
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), kWidth * 4);
+    SDL_SetRenderTarget(renderer_, target_);
+    scene_->Draw();
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), kWidth * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    scene_->EndFrame();
+    int bad = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) bad += (kept[i] | 0xFF000000u) != (whole[i] | 0xFF000000u) ? 1 : 0;
+    return bad;
   }
 
   // Runs a frame and draws it; returns its fingerprint.
@@ -372,6 +393,71 @@ TEST_F(RendererTest, APopShownAgainRastersNothingWhileItScalesIn) {
   EXPECT_EQ(scene_->textures().rasterisations(), first + 1) << "a picture kept small keeps its large raster";
   pop(0.3f, 1, 10);
   EXPECT_EQ(scene_->textures().rasterisations(), first + 2) << "growing back takes more than one raster";
+}
+
+// A figure's idle loop stepped on a grid goes through the same poses every loop: each pose's
+// picture over what lies beneath it is kept and copied back, and it is, pixel for pixel, the figure
+// drawn again, also after what lies beneath it (or over it) changed.
+TEST_F(RendererTest, ASteppedFiguresKeptPosesAreTheFigureDrawnAgain) {
+  const auto doc = nlohmann::json::parse(R"({
+    "parts": [ { "name": "body", "sprite": "Pictures/pattern3", "position": [0, 0] },
+               { "name": "arm", "parent": "body", "sprite": "Pictures/pattern2", "position": [30, 40],
+                 "pivot": [0.1, 0.5] } ],
+    "clips": [ { "name": "idle", "duration": 0.4, "loop": true,
+                 "parts": { "arm": { "rotation": [ { "time": 0, "value": 0 }, { "time": 0.2, "value": -40 },
+                                                   { "time": 0.4, "value": 0 } ] },
+                            "body": { "position": [ { "time": 0, "value": [0, 0] }, { "time": 0.2, "value": [3, 7] },
+                                                    { "time": 0.4, "value": [0, 0] } ] } } } ] })");
+  std::string error;
+  const std::shared_ptr<const engine::SkeletonData> data = engine::SkeletonData::FromJson(doc, error);
+  ASSERT_NE(data, nullptr) << error;
+  engine::Image* backdrop = Picture("Backdrop", 40, 100, 640, 1000, "flat");
+  auto* figure = Place("Figure", 300, 600, 10, 10)->AddComponent<engine::SkeletonAnimation>();
+  figure->skeletonData = data;
+  figure->Initialize(true);
+  ASSERT_NE(figure->SetAnimation(0, "idle", true), nullptr);
+  engine::Image* over = Picture("Over", 280, 560, 60, 60, "pattern");
+  over->color({1, 1, 1, 0.5f});
+
+  scene_->StepFigures(0.05);
+  int64_t copiedBefore = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    if (frame == 50) backdrop->color({0.6f, 0.8f, 1, 1});             // beneath: every kept pose is stale
+    if (frame == 70) over->transform().anchoredPosition({290, 590});  // over it: the poses still hold
+    if (frame == 50) copiedBefore = scene_->figuresCopied();
+    EXPECT_EQ(KeptAgainstWhole(), 0);
+  }
+  // 0.4 s loops of 8 steps at 60 frames a second: from the second loop on, poses come back.
+  EXPECT_GE(copiedBefore, 6);
+  EXPECT_GT(scene_->figuresCopied(), copiedBefore + 2);
+  scene_->StepFigures(0);
+  EXPECT_EQ(KeptAgainstWhole(), 0) << "back to the clock's poses";
+}
+
+// A picture shown at two sizes whose draws come in turns (the window redraws only what changed)
+// settles at the larger, instead of being rastered again at every still moment; left at the
+// smaller alone, it settles there after a while.
+TEST_F(RendererTest, APictureShownAtTwoSizesSettlesOnce) {
+  const auto sprite = engine::Sprite::Load("Pictures/pattern");
+  ASSERT_TRUE(sprite && sprite->texture());
+  const auto& texture = sprite->texture();
+  frontend::TextureCache& cache = scene_->textures();
+  const glm::vec2 one(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  auto drawn = [&](std::initializer_list<float> scales) {
+    for (float s : scales) cache.Get(texture, one * s);
+    cache.EndFrame();
+    return cache.Settle();
+  };
+  EXPECT_FALSE(drawn({1.0f}));
+  EXPECT_TRUE(drawn({1.0f, 1.1f})) << "redone at the larger size";
+  int redone = 0;
+  for (int frame = 0; frame < 20; ++frame) redone += drawn({frame % 2 == 0 ? 1.0f : 1.1f}) ? 1 : 0;
+  EXPECT_EQ(redone, 0) << "drawn at both sizes in turns";
+  EXPECT_EQ(cache.rasterisations(), 2);
+  bool settled = false;
+  for (int frame = 0; frame < 1000 && !settled; ++frame) settled = drawn({1.0f});
+  EXPECT_TRUE(settled) << "left at the smaller size alone";
 }
 
 }  // namespace
