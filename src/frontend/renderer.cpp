@@ -625,7 +625,7 @@ void SceneRenderer::DrawChanges() {
     Paint(first, nullptr);
     redrawnPixels_ = static_cast<int64_t>(width) * height;
   } else {
-    for (const SDL_Rect& d : dirty_) Paint(first, &d);
+    for (const SDL_Rect& d : dirty_) PaintKept(first, d);
   }
   composing_ = false;
   shown_ = marks_;
@@ -715,9 +715,10 @@ void SceneRenderer::PaintFigure(std::size_t first, std::size_t step) {
 }
 
 void SceneRenderer::KeepFigure(uint64_t key, std::size_t first, std::size_t step) {
-  // Only a figure drawn whole, over all that lies beneath it, is its picture.
+  // Only a figure drawn whole, over all that lies beneath it, is its picture; not one drawn through
+  // SDL's stretch (its stretched copy is made on a later frame), which is not how it will show.
   const SDL_Rect box = marks_[step].box;
-  if (box.w <= 0 || box.h <= 0) return;
+  if (box.w <= 0 || box.h <= 0 || marks_[step].stretched) return;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const SDL_Rect all{0, 0, width, height};
@@ -728,22 +729,67 @@ void SceneRenderer::KeepFigure(uint64_t key, std::size_t first, std::size_t step
     return;
   const uint64_t under = UnderLook(first, step, box);
   if (under == 0) return;
-  // The poses of a few figures' loops; beyond that the least recently copied go.
-  constexpr int64_t kMostBytes = 24 << 20;
+  Store(composites_, key, box, under);
+}
+
+void SceneRenderer::PaintKept(std::size_t first, const SDL_Rect& d) {
+  if (!composing_) {
+    Paint(first, &d);
+    return;
+  }
+  // What shows in the rectangle: while only the figures' loops move, the same few come back.
+  Hasher key;
+  key.Add(whole_);
+  key.Add(first);
+  key.Add(d.x);
+  key.Add(d.y);
+  key.Add(d.w);
+  key.Add(d.h);
+  for (std::size_t i = first; i < marks_.size(); ++i) {
+    if (SDL_HasIntersection(&marks_[i].box, &d) == SDL_FALSE) continue;
+    key.Add(marks_[i].who);
+    key.Add(marks_[i].look);
+  }
+  if (auto it = rects_.find(key.h); it != rects_.end() && SDL_RectEquals(&it->second.box, &d) == SDL_TRUE) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, it->second.texture, nullptr, &d);
+    it->second.lastUsed = frame_;
+    ++rectsCopied_;
+    return;
+  }
+  Paint(first, &d);
+  for (std::size_t i = first; i < marks_.size(); ++i)
+    if (marks_[i].stretched && SDL_HasIntersection(&marks_[i].box, &d) == SDL_TRUE) return;
+  Store(rects_, key.h, d, 0);
+}
+
+void SceneRenderer::Store(std::unordered_map<uint64_t, Composite>& into, uint64_t key, const SDL_Rect& box,
+                          uint64_t under) {
+  // Room for a few figures' loops. Kept pictures come back in a cycle, so when the room is full
+  // only those left unused for a while go; otherwise the new one is not kept (dropping the least
+  // recently used would drop the very next one needed, round after round).
+  constexpr int64_t kMostBytes = 32 << 20;
+  constexpr int64_t kUnusedFrames = 150;
+  auto bytesOf = [](const Composite& c) { return static_cast<int64_t>(c.box.w) * c.box.h * 4; };
   const int64_t bytes = static_cast<int64_t>(box.w) * box.h * 4;
   if (bytes > kMostBytes / 8) return;
-  if (auto old = composites_.find(key); old != composites_.end()) {
+  if (auto old = into.find(key); old != into.end()) {
     SDL_DestroyTexture(old->second.texture);
-    compositeBytes_ -= static_cast<int64_t>(old->second.box.w) * old->second.box.h * 4;
-    composites_.erase(old);
+    compositeBytes_ -= bytesOf(old->second);
+    into.erase(old);
   }
-  while (compositeBytes_ + bytes > kMostBytes && !composites_.empty()) {
-    auto oldest = composites_.begin();
-    for (auto it = composites_.begin(); it != composites_.end(); ++it)
-      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-    SDL_DestroyTexture(oldest->second.texture);
-    compositeBytes_ -= static_cast<int64_t>(oldest->second.box.w) * oldest->second.box.h * 4;
-    composites_.erase(oldest);
+  if (compositeBytes_ + bytes > kMostBytes) {
+    for (auto* kept : {&composites_, &rects_})
+      for (auto it = kept->begin(); it != kept->end();) {
+        if (frame_ - it->second.lastUsed <= kUnusedFrames) {
+          ++it;
+          continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        compositeBytes_ -= bytesOf(it->second);
+        it = kept->erase(it);
+      }
+    if (compositeBytes_ + bytes > kMostBytes) return;
   }
   readBack_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
   if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), box.w * 4) != 0) return;
@@ -754,13 +800,15 @@ void SceneRenderer::KeepFigure(uint64_t key, std::size_t first, std::size_t step
     return;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  composites_[key] = Composite{texture, box, under, frame_};
+  into[key] = Composite{texture, box, under, frame_};
   compositeBytes_ += bytes;
 }
 
 void SceneRenderer::ForgetFigures() {
   for (auto& [key, c] : composites_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : rects_) SDL_DestroyTexture(c.texture);
   composites_.clear();
+  rects_.clear();
   compositeBytes_ = 0;
 }
 

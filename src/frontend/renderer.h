@@ -70,8 +70,9 @@ class SceneRenderer {
   void StepFigures(double period);
   // Some figure is drawn in a stepped pose.
   bool stepsFigures() const { return !stepped_.empty(); }
-  // Figures DrawChanges copied back whole so far.
+  // Figures, and rectangles, DrawChanges copied back whole so far.
   int64_t figuresCopied() const { return figuresCopied_; }
+  int64_t rectanglesCopied() const { return rectsCopied_; }
   // After presenting: lets the caches settle.
   void EndFrame();
   // On a frame that was not drawn: pictures and labels last drawn at another size than they were
@@ -184,6 +185,8 @@ class SceneRenderer {
   double stepPeriod_ = 0;
   std::unordered_map<const engine::SkeletonAnimation*, SteppedPose> stepped_;
   std::unordered_map<uint64_t, Composite> composites_;  // by the figure and its look
+  std::unordered_map<uint64_t, Composite> rects_;       // redrawn rectangles, by what shows in them
+  int64_t rectsCopied_ = 0;
   int64_t compositeBytes_ = 0;
   int64_t figuresCopied_ = 0;
   bool composing_ = false;  // DrawChanges may keep and copy figures' pictures
@@ -218,6 +221,10 @@ class SceneRenderer {
   // stretched picture there may land a pixel apart when drawn cut).
   uint64_t UnderLook(std::size_t first, std::size_t step, const SDL_Rect& box) const;
   void KeepFigure(uint64_t key, std::size_t first, std::size_t step);
+  // A rectangle of DrawChanges: while the figures step, copied back as it was painted when all
+  // that shows in it looks as it did then, else painted and kept.
+  void PaintKept(std::size_t first, const SDL_Rect& d);
+  void Store(std::unordered_map<uint64_t, Composite>& into, uint64_t key, const SDL_Rect& box, uint64_t under);
   void ForgetFigures();
   void Touch(SDL_Rect r);
   void AddDirty(SDL_Rect r, int width, int height);

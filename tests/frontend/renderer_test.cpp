@@ -396,8 +396,8 @@ TEST_F(RendererTest, APopShownAgainRastersNothingWhileItScalesIn) {
 }
 
 // A figure's idle loop stepped on a grid goes through the same poses every loop: each pose's
-// picture over what lies beneath it is kept and copied back, and it is, pixel for pixel, the figure
-// drawn again, also after what lies beneath it (or over it) changed.
+// picture over what lies beneath it, and each redrawn rectangle, is kept and copied back, and it
+// is, pixel for pixel, the frame drawn again, also after what lies beneath it or over it changed.
 TEST_F(RendererTest, ASteppedFiguresKeptPosesAreTheFigureDrawnAgain) {
   const auto doc = nlohmann::json::parse(R"({
     "parts": [ { "name": "body", "sprite": "Pictures/pattern3", "position": [0, 0] },
@@ -420,17 +420,18 @@ TEST_F(RendererTest, ASteppedFiguresKeptPosesAreTheFigureDrawnAgain) {
   over->color({1, 1, 1, 0.5f});
 
   scene_->StepFigures(0.05);
+  auto copied = [&] { return scene_->figuresCopied() + scene_->rectanglesCopied(); };
   int64_t copiedBefore = 0;
   for (int frame = 0; frame < 90; ++frame) {
     SCOPED_TRACE(testing::Message() << "frame " << frame);
     if (frame == 50) backdrop->color({0.6f, 0.8f, 1, 1});             // beneath: every kept pose is stale
     if (frame == 70) over->transform().anchoredPosition({290, 590});  // over it: the poses still hold
-    if (frame == 50) copiedBefore = scene_->figuresCopied();
+    if (frame == 50) copiedBefore = copied();
     EXPECT_EQ(KeptAgainstWhole(), 0);
   }
   // 0.4 s loops of 8 steps at 60 frames a second: from the second loop on, poses come back.
   EXPECT_GE(copiedBefore, 6);
-  EXPECT_GT(scene_->figuresCopied(), copiedBefore + 2);
+  EXPECT_GT(copied(), copiedBefore + 2);
   scene_->StepFigures(0);
   EXPECT_EQ(KeptAgainstWhole(), 0) << "back to the clock's poses";
 }
