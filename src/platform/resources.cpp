@@ -1,7 +1,6 @@
 #include "platform/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -38,11 +37,28 @@ bool ResourceCache::ReadFile(std::string_view path, const std::vector<std::strin
                              std::string& file) const {
   const auto resolved = Resolve(path, extensions);
   if (!resolved) return false;
-  std::ifstream in(*resolved, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  bytes = std::move(buffer).str();
+  // Straight into a string of the file's size: a string stream would copy it twice over as it grows
+  // (a start reads every packed file, the music among them).
+  std::FILE* in = std::fopen(resolved->c_str(), "rb");
+  if (in == nullptr) return false;
+  std::string read;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(*resolved, ec);
+  if (!ec) read.resize(static_cast<std::size_t>(size));
+  std::size_t got = std::fread(read.data(), 1, read.size(), in);
+  // A file that grew since it was measured is read to its end all the same.
+  for (char chunk[4096]; std::feof(in) == 0 && std::ferror(in) == 0;) {
+    const std::size_t more = std::fread(chunk, 1, sizeof chunk, in);
+    if (more == 0) break;
+    read.resize(got);
+    read.append(chunk, more);
+    got += more;
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return false;
+  read.resize(got);
+  bytes = std::move(read);
   file = resolved->string();
   return true;
 }
