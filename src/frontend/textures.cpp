@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/engine.h"
+
 namespace frontend {
 namespace {
 
@@ -41,7 +43,13 @@ bool Convert(SDL_Surface* s, Variant variant) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+#ifndef __EMSCRIPTEN__
+  // The page keeps its files in memory: there a kept raster would only cost it twice.
+  if (const engine::Engine* engine = engine::Engine::TryCurrent(); engine != nullptr && !engine->dataDir().empty())
+    store_ = std::make_unique<RasterStore>(engine->dataDir() / "rasters");
+#endif
+}
 
 TextureCache::~TextureCache() {
   for (auto& [key, e] : entries_) Release(e);
@@ -140,20 +148,20 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const engine::Texture>& tex
       Note(texture, variant, e.rasterScale);
       return nullptr;
     }
-    SDL_Surface* surface = Decode(*texture, e.rasterScale);
-    Fill(e, *texture, variant, surface, surface == nullptr ? IMG_GetError() : "");
+    Fill(e, *texture, variant, Rasterise(*texture, e.rasterScale, nullptr));
   }
   return slot;
 }
 
-void TextureCache::Fill(Entry& e, const engine::Texture& texture, Variant variant, SDL_Surface* surface,
-                        const std::string& error) {
+void TextureCache::Fill(Entry& e, const engine::Texture& texture, Variant variant, const Raster& raster) {
+  SDL_Surface* surface = raster.surface;
   if (surface == nullptr) {
-    std::fprintf(stderr, "jiachu: cannot decode the picture %s: %s\n", texture.file().c_str(), error.c_str());
+    std::fprintf(stderr, "jiachu: cannot decode the picture %s: %s\n", texture.file().c_str(), raster.error.c_str());
     e.failed = true;
     return;
   }
   ++rasterisations_;
+  if (raster.kept) ++keptCopies_;
   SDL_Texture*& slot = e.variants[static_cast<int>(variant)];
   if (slot == nullptr) slot = Upload(surface, variant);
   SDL_FreeSurface(surface);
@@ -173,10 +181,41 @@ std::size_t RasterHelpers() {
 
 }  // namespace
 
-TextureCache::Raster TextureCache::Rasterise(const engine::Texture& texture, float scale) {
+TextureCache::Raster TextureCache::Rasterise(const engine::Texture& texture, float scale, const RasterStore* store) {
   Raster r;
-  r.surface = Decode(texture, scale);
-  if (r.surface == nullptr) r.error = IMG_GetError();
+  const int w = std::clamp(static_cast<int>(std::lround(static_cast<float>(texture.width()) * scale)), 1, kMaxRaster);
+  const int h = std::clamp(static_cast<int>(std::lround(static_cast<float>(texture.height()) * scale)), 1, kMaxRaster);
+  std::string svg;
+  if (store != nullptr && texture.format() == engine::Texture::Format::Svg &&
+      static_cast<int64_t>(w) * h >= RasterStore::kSmallest) {
+    if (std::FILE* in = std::fopen(texture.file().c_str(), "rb")) {
+      char chunk[8192];
+      for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) svg.append(chunk, got);
+      std::fclose(in);
+    }
+  }
+  if (svg.empty()) {
+    r.surface = Decode(texture, scale);
+    if (r.surface == nullptr) r.error = IMG_GetError();
+    return r;
+  }
+  if ((r.surface = store->Find(svg, w, h)) != nullptr) {
+    r.kept = true;
+    return r;
+  }
+  // From the bytes just read, as Decode would from the file.
+  if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+    if (SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h)) {
+      r.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+    }
+    SDL_RWclose(rw);
+  }
+  if (r.surface == nullptr) {
+    r.error = IMG_GetError();
+    return r;
+  }
+  store->Keep(svg, w, h, *r.surface);
   return r;
 }
 
@@ -186,7 +225,8 @@ void TextureCache::Note(const std::shared_ptr<const engine::Texture>& texture, V
   Pending& p = pending_.emplace_back(Pending{texture, variant, scale, {}, {}});
   if (started_ >= RasterHelpers()) return;
   try {
-    p.early = std::async(std::launch::async, [texture, scale] { return Rasterise(*texture, scale); });
+    p.early = std::async(std::launch::async,
+                         [texture, scale, store = store_.get()] { return Rasterise(*texture, scale, store); });
     ++started_;
   } catch (const std::system_error&) {
     // No thread to be had: it waits for the end of the batch.
@@ -205,7 +245,7 @@ void TextureCache::EndBatch() {
   auto work = [&] {
     for (std::size_t k; (k = next++) < rest.size();) {
       Pending& p = pending_[rest[k]];
-      p.done = Rasterise(*p.texture, p.scale);
+      p.done = Rasterise(*p.texture, p.scale, store_.get());
     }
   };
   std::vector<std::thread> threads;
@@ -220,7 +260,7 @@ void TextureCache::EndBatch() {
   for (std::thread& t : threads) t.join();
   for (Pending& p : pending_) {
     if (p.early.valid()) p.done = p.early.get();
-    Fill(entries_[p.texture.get()], *p.texture, p.variant, p.done.surface, p.done.error);
+    Fill(entries_[p.texture.get()], *p.texture, p.variant, p.done);
   }
   pending_.clear();
   started_ = 0;

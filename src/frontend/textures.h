@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/raster_store.h"
 #include "platform/sprite.h"
 
 namespace frontend {
@@ -60,6 +61,8 @@ class TextureCache {
   uint64_t generation() const { return generation_; }
   std::size_t size() const { return entries_.size(); }
   int rasterisations() const { return rasterisations_; }
+  // Of those, the ones copied from rasters kept by an earlier run (raster_store.h).
+  int keptCopies() const { return keptCopies_; }
   // Changes whenever a texture made here goes (a new one may come at its address).
   uint64_t releases() const { return releases_; }
 
@@ -83,12 +86,16 @@ class TextureCache {
   SDL_Texture* white_[3] = {nullptr, nullptr, nullptr};
   SDL_Texture* spot_ = nullptr;
   int rasterisations_ = 0;
+  int keptCopies_ = 0;
+  // Where a screen's first rasters are kept for the next run; none without a data folder.
+  std::unique_ptr<const RasterStore> store_;
   uint64_t generation_ = 0;
   uint64_t releases_ = 0;
 
   struct Raster {
     SDL_Surface* surface = nullptr;
     std::string error;  // SDL's errors belong to the thread that met them
+    bool kept = false;  // copied from the store
   };
   // An SVG asked for in a batch: the first few start rastering at once, on other cores, while the
   // batch goes on (laying out texts, say); the rest wait for its end.
@@ -105,10 +112,12 @@ class TextureCache {
 
   // Reads nothing of the cache: safe on another thread.
   static SDL_Surface* Decode(const engine::Texture& texture, float scale);
-  static Raster Rasterise(const engine::Texture& texture, float scale);
+  // As Decode, through the store when one is given: a large SVG kept there is copied, one rastered
+  // is kept.
+  static Raster Rasterise(const engine::Texture& texture, float scale, const RasterStore* store);
   void Note(const std::shared_ptr<const engine::Texture>& texture, Variant variant, float scale);
   // The raster becomes the variant's texture, or the entry fails (said once).
-  void Fill(Entry& e, const engine::Texture& texture, Variant variant, SDL_Surface* surface, const std::string& error);
+  void Fill(Entry& e, const engine::Texture& texture, Variant variant, const Raster& raster);
   SDL_Texture* Upload(SDL_Surface* surface, Variant variant);
   void Release(Entry& e);
 };

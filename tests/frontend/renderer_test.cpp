@@ -7,12 +7,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "frontend/raster_store.h"
 #include "frontend/renderer.h"
 #include "frontend/sdl_life.h"
 #include "frontend/text.h"
@@ -459,6 +463,93 @@ TEST_F(RendererTest, APictureShownAtTwoSizesSettlesOnce) {
   bool settled = false;
   for (int frame = 0; frame < 1000 && !settled; ++frame) settled = drawn({1.0f});
   EXPECT_TRUE(settled) << "left at the smaller size alone";
+}
+
+// The large pictures of a screen's first frame are kept in the data folder: the next run's first
+// frame copies them, pixel for pixel the raster; a copy that was damaged, or one of a picture whose
+// file has changed since, is not used but rastered again. Small pictures are not kept.
+TEST_F(RendererTest, AScreensLargePicturesAreKeptForTheNextRun) {
+  t.WriteAsset("Pictures/big.svg", kPattern);
+  Picture("Big", 100, 300, 500, 500, "big");
+  Picture("Small", 650, 300, 40, 40, "pattern");
+  const std::filesystem::path kept = t.dataDir() / "rasters";
+  auto keptFiles = [&] {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(kept, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+      files.push_back(it->path());
+    return files;
+  };
+  auto aNewRun = [&](int copies, const std::string& file, std::size_t files = 1) {
+    scene_ = std::make_unique<frontend::SceneRenderer>(renderer_, *fonts_);
+    Frame();
+    EXPECT_EQ(scene_->textures().rasterisations(), 2);
+    EXPECT_EQ(scene_->textures().keptCopies(), copies);
+    const std::vector<uint32_t> raster = Raster(500, 500, file);
+    ASSERT_EQ(raster.size(), 500u * 500u);
+    EXPECT_EQ(Mismatches(Column(100), Row(800), raster, 500, 500, 500), 0);
+    EXPECT_EQ(keptFiles().size(), files) << "the large picture alone is kept, once";
+  };
+  {
+    SCOPED_TRACE("the first run");
+    aNewRun(0, "big");
+  }
+  {
+    SCOPED_TRACE("the next run");
+    aNewRun(1, "big");
+  }
+  {
+    SCOPED_TRACE("a damaged copy");
+    const std::filesystem::path file = keptFiles().at(0);
+    std::FILE* f = std::fopen(file.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 500 * 250 * 4, SEEK_SET);
+    const int c = std::fgetc(f);
+    std::fseek(f, 500 * 250 * 4, SEEK_SET);
+    std::fputc(c ^ 0x55, f);
+    std::fclose(f);
+    aNewRun(0, "big");
+    aNewRun(1, "big");
+  }
+  {
+    SCOPED_TRACE("a changed picture");
+    t.WriteAsset("Pictures/big.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" )"
+                 R"(fill="#30a040"/><circle cx="12" cy="20" r="7" fill="#fff"/></svg>)");
+    aNewRun(0, "big", 2);  // the old raster stays until the folder outgrows its share
+  }
+}
+
+// The kept rasters stay under their share of the disk: past it the oldest go.
+TEST(RasterStoreTest, TheOldestRastersGoPastTheLimit) {
+  testing_support::TempDir dir;
+  const frontend::RasterStore store(dir.path() / "rasters", (3u << 20) + (1u << 19));               // room for three
+  SDL_Surface* raster = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888);  // 1 MB
+  ASSERT_NE(raster, nullptr);
+  SDL_FillRect(raster, nullptr, 0xFF336699u);
+  const std::vector<std::string> pictures{"<svg>1</svg>", "<svg>2</svg>", "<svg>3</svg>", "<svg>4</svg>"};
+  auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(10);
+  for (const std::string& svg : pictures) {
+    store.Keep(svg, 512, 512, *raster);
+    // Written an hour apart, however fast this runs.
+    for (const auto& entry : std::filesystem::directory_iterator(store.folder()))
+      if (std::filesystem::last_write_time(entry.path()) > when + std::chrono::minutes(30))
+        std::filesystem::last_write_time(entry.path(), when);
+    when += std::chrono::hours(1);
+  }
+  std::vector<bool> found;
+  for (const std::string& svg : pictures) {
+    SDL_Surface* copy = store.Find(svg, 512, 512);
+    found.push_back(copy != nullptr);
+    if (copy != nullptr) {
+      EXPECT_EQ(static_cast<const uint32_t*>(copy->pixels)[1000], 0xFF336699u);
+      SDL_FreeSurface(copy);
+    }
+  }
+  EXPECT_EQ(found, (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(store.Find("<svg>4</svg>", 512, 511), nullptr) << "another size is another raster";
+  SDL_FreeSurface(raster);
 }
 
 }  // namespace
