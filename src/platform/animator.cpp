@@ -47,6 +47,40 @@ std::optional<AnimatedProperty> PropertyFromName(std::string_view name) {
   return std::nullopt;
 }
 
+// The properties whose reading tells whether a write of the same value would change anything
+// (see ReadProperty); the others are written every evaluation.
+bool ReadBack(AnimatedProperty property) {
+  switch (property) {
+    case AnimatedProperty::LocalPositionX:
+    case AnimatedProperty::LocalPositionY:
+    case AnimatedProperty::LocalPositionZ:
+    case AnimatedProperty::Active: return false;
+    default: return true;
+  }
+}
+
+bool Placement(AnimatedProperty property) {
+  switch (property) {
+    case AnimatedProperty::CanvasGroupAlpha:
+    case AnimatedProperty::ImageAlpha:
+    case AnimatedProperty::ImageFillAmount:
+    case AnimatedProperty::TextAlpha:
+    case AnimatedProperty::Active: return false;
+    default: return true;
+  }
+}
+
+// A curve that reads the same bits at every time: every key holds one finite value, and between
+// equal keys the curve adds (0 × the easing) to it, which keeps its bits unless it is -0.
+bool Flat(const AnimationCurve& curve) {
+  const auto& keys = curve.keys();
+  if (keys.empty()) return true;
+  const float v = keys.front().value;
+  if (!std::isfinite(v) || (v == 0 && std::signbit(v))) return false;
+  return std::all_of(keys.begin(), keys.end(),
+                     [&](const CurveKey& k) { return std::memcmp(&k.value, &v, sizeof(v)) == 0; });
+}
+
 // Advances every enabled animator of one engine once a frame.
 struct AnimatorSystem {
   static AnimatorSystem* Get(bool create) { return detail::EngineService<AnimatorSystem>(create); }
@@ -295,10 +329,26 @@ void Animator::Bind(const std::shared_ptr<const AnimatorController>& c) {
   time_ = 0;
   bindings_.clear();
   transitionTrigger_.clear();
+  stateRestable_.clear();
+  stateFlat_.clear();
+  resting_ = false;
   if (c == nullptr) return;
   // Looked up once here rather than by name at every evaluation.
   for (const auto& t : c->transitions)
     transitionTrigger_.push_back(t.trigger.empty() ? -1 : TriggerIndex(c.get(), t.trigger));
+  for (std::size_t i = 0; i < c->states.size(); ++i) {
+    const auto& s = c->states[i];
+    const bool timed = std::any_of(
+        c->transitions.begin(), c->transitions.end(),
+        [&](const AnimatorController::Transition& t) { return t.from == static_cast<int>(i) && t.trigger.empty(); });
+    const bool readBack = std::all_of(s.curves.begin(), s.curves.end(),
+                                      [](const AnimatorController::Curve& k) { return ReadBack(k.property); });
+    stateRestable_.push_back(!timed && readBack ? 1 : 0);
+    stateFlat_.push_back(
+        std::all_of(s.curves.begin(), s.curves.end(), [](const AnimatorController::Curve& k) { return Flat(k.curve); })
+            ? 1
+            : 0);
+  }
   EnterState(c->defaultState, 0);
 }
 
@@ -315,6 +365,7 @@ void Animator::Play(std::string_view state, int, float normalizedTime) {
   }
   pending_ = index;
   pendingNormalized_ = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+  resting_ = false;
 }
 
 void Animator::SetTrigger(std::string_view trigger) {
@@ -325,6 +376,7 @@ void Animator::SetTrigger(std::string_view trigger) {
     return;
   }
   triggers_[static_cast<std::size_t>(i)] = 1;
+  resting_ = false;
 }
 
 void Animator::ResetTrigger(std::string_view trigger) {
@@ -347,21 +399,36 @@ void Animator::EnterState(int state, double normalizedTime) {
   const auto& s = boundTo_->states[static_cast<std::size_t>(state)];
   time_ = normalizedTime * s.length;
   bindings_.assign(s.curves.size(), Binding{});
+  resting_ = false;
 }
 
 void Animator::Update(float deltaTime) {
+  const auto advance = [&] {
+    time_ += static_cast<double>(std::max(0.0f, deltaTime)) * speed *
+             boundTo_->states[static_cast<std::size_t>(state_)].speed;
+  };
+  if (resting_ && controller == boundTo_ && speed >= 0 && StillAtRest()) {
+    advance();
+    return;
+  }
+  resting_ = false;
   if (controller != boundTo_) Bind(controller);
   if (boundTo_ == nullptr) return;
   if (pending_ >= 0) {
     EnterState(pending_, pendingNormalized_);
     pending_ = -1;
   }
-  time_ +=
-      static_cast<double>(std::max(0.0f, deltaTime)) * speed * boundTo_->states[static_cast<std::size_t>(state_)].speed;
+  advance();
   // A chain of instant states settles within a few steps; a loop of them stops here.
-  for (int guard = 0; guard < 8 && FollowTransitions(); ++guard) {
+  bool moved = true;
+  for (int guard = 0; guard < 8 && (moved = FollowTransitions()); ++guard) {
   }
   ApplyCurves();
+  if (!moved && CanRest()) {
+    resting_ = true;
+    restGeometry_ = Transform::GeometryVersion();
+    restLook_ = LookVersion();
+  }
 }
 
 bool Animator::FollowTransitions() {
@@ -445,6 +512,44 @@ bool SameBits(const std::array<float, 4>& a, const std::array<float, 4>& b) {
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
 }  // namespace
+
+bool Animator::CanRest() const {
+  if (pending_ >= 0 || !(speed >= 0)) return false;
+  if (std::any_of(triggers_.begin(), triggers_.end(), [](uint8_t t) { return t != 0; })) return false;
+  const auto index = static_cast<std::size_t>(state_);
+  if (stateRestable_[index] == 0) return false;
+  // With time only going forward, a state held at its end reads its last keys from now on.
+  const auto& s = boundTo_->states[index];
+  const bool held = !s.loop && s.length > 0 && time_ >= static_cast<double>(s.length);
+  if (!held && stateFlat_[index] == 0) return false;
+  // The last evaluation wrote (or skipped) values that were already there.
+  return std::all_of(bindings_.begin(), bindings_.end(), [](const Binding& b) {
+    return !b.resolved || b.object.Get() == nullptr || (b.applied && SameBits(b.before, b.after));
+  });
+}
+
+// Whether the properties still read what the animator left there.
+bool Animator::StillAtRest() {
+  const bool placementsMoved = Transform::GeometryVersion() != restGeometry_;
+  const bool looksChanged = LookVersion() != restLook_;
+  if (!placementsMoved && !looksChanged) return true;
+  const auto& s = boundTo_->states[static_cast<std::size_t>(state_)];
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    const AnimatedProperty property = s.curves[i].property;
+    if (!(Placement(property) ? placementsMoved : looksChanged)) continue;
+    const Binding& b = bindings_[i];
+    GameObject* go = b.object.Get();
+    if (go == nullptr) continue;
+    const bool alive = b.component.Get() != nullptr;
+    std::array<float, 4> reading;
+    (void)ReadProperty(property, go->transform(), alive ? b.group : nullptr, alive ? b.graphic : nullptr,
+                       alive ? b.image : nullptr, reading);
+    if (!SameBits(reading, b.after)) return false;
+  }
+  restGeometry_ = Transform::GeometryVersion();
+  restLook_ = LookVersion();
+  return true;
+}
 
 void Animator::ApplyCurves() {
   const auto& s = boundTo_->states[static_cast<std::size_t>(state_)];

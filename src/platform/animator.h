@@ -173,11 +173,24 @@ class Animator final : public Component {
   };
   std::vector<Binding> bindings_;       // one per curve of the current state
   std::vector<int> transitionTrigger_;  // per controller transition, its trigger's index (-1: none)
+  // Per controller state: whether it can come to rest (no transition leaves it by time alone,
+  // and no curve writes a property that is not read back), and whether all its curves are flat.
+  std::vector<uint8_t> stateRestable_;
+  std::vector<uint8_t> stateFlat_;
+  // At rest, an evaluation would write nothing: the state's values no longer change with time, no
+  // transition can come without a Play or a trigger, and the last writes changed nothing. The
+  // frame then only advances the clock, and reads the properties again only when some placement
+  // or look changed since (Transform::GeometryVersion, LookVersion) to find another writer's value.
+  bool resting_ = false;
+  uint64_t restGeometry_ = 0;
+  uint64_t restLook_ = 0;
 
   void Bind(const std::shared_ptr<const AnimatorController>& c);
   void EnterState(int state, double normalizedTime);
   void ApplyCurves();
   bool FollowTransitions();
+  bool CanRest() const;
+  bool StillAtRest();
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/object.h"
@@ -81,7 +82,7 @@ class Transform final : public Component {
   // Set the size along one axis (0 = x, 1 = y), keeping the anchors.
   void SetSizeWithCurrentAnchors(int axis, float size);
 
-  // Changes with every change of any transform's placement or rectangle (a write of the value it
+  // Changes with every change of any transform's placement or rectangle (a write of the bits it
   // already had is none); with GameObject::TreeVersion it dates what was worked out of placements.
   static uint64_t GeometryVersion() { return geometryVersion_; }
   // Where the hit test found this object's subtree can be hit, in canvas units; kept by the hit
@@ -111,10 +112,11 @@ class Transform final : public Component {
   mutable HitBounds hitBounds_;
   static inline uint64_t geometryVersion_ = 0;
 
+  // Bit for bit: -0 over 0 is a change too (what reads the field may tell them apart).
   template <typename T>
   void Set(T& field, const T& value) {
-    if (!(field == value)) PlacementChanged();
-    field = value;  // also when equal: -0 and 0 compare alike
+    if (std::memcmp(&field, &value, sizeof(T)) != 0) PlacementChanged();
+    field = value;
   }
   const Transform* RectParent() const;
   // Where the pivot would sit in the parent's local space with a zero anchored position.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -158,7 +159,21 @@ void CanvasGroup::Describe(FieldList<CanvasGroup>& f) {
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
 }
 
-void CanvasGroup::alpha(float value) { alpha_ = std::clamp(value, 0.0f, 1.0f); }
+namespace {
+uint64_t lookVersion = 0;
+}  // namespace
+
+uint64_t LookVersion() { return lookVersion; }
+
+void detail::LookChanged(const void* field, const void* value, std::size_t size) {
+  if (std::memcmp(field, value, size) != 0) ++lookVersion;
+}
+
+void CanvasGroup::alpha(float value) {
+  const float kept = std::clamp(value, 0.0f, 1.0f);
+  detail::LookChanged(&alpha_, &kept, sizeof(kept));
+  alpha_ = kept;
+}
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& go) {
   Effect e;
@@ -208,7 +223,9 @@ void Image::Describe(FieldList<Image>& f) {
 
 void Image::fillAmount(float value) {
   // NaN (an empty bar's 0/0) reads as empty.
-  fillAmount_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  const float kept = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  detail::LookChanged(&fillAmount_, &kept, sizeof(kept));
+  fillAmount_ = kept;
 }
 
 void Image::SetNativeSize() {

@@ -22,6 +22,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +119,13 @@ class Canvas final : public UIBehaviour {
 };
 
 // A transparency group over a subtree.
+// Changes with every change of a group's alpha, a graphic's colour or an image's fill (bit for
+// bit; a write of what was there is none), as Transform::GeometryVersion does for placements.
+uint64_t LookVersion();
+namespace detail {
+void LookChanged(const void* field, const void* value, std::size_t size);
+}  // namespace detail
+
 class CanvasGroup final : public UIBehaviour {
  public:
   static void Describe(FieldList<CanvasGroup>& f);
@@ -161,7 +170,10 @@ class RectMask2D final : public UIBehaviour {
 class Graphic : public UIBehaviour {
  public:
   Color color() const { return color_; }
-  void color(Color value) { color_ = value; }
+  void color(Color value) {
+    detail::LookChanged(&color_, &value, sizeof(value));
+    color_ = value;
+  }
   // Hit by the pointer (otherwise drawn only).
   bool raycastTarget() const { return raycastTarget_; }
   void raycastTarget(bool value) { raycastTarget_ = value; }

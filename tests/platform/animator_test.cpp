@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/animator.h"
@@ -278,6 +280,120 @@ TEST_F(AnimatorTest, AHeldStatePutsBackWhatElseWroteOverIt) {
     c.expectBack();
     Frames(3);  // and it stays put while nothing else writes
     c.expectBack();
+  }
+}
+
+// An animator whose state can no longer change what it writes stops evaluating until something
+// else changes a property. Two copies of one figure play the same script of writes, plays,
+// triggers, speeds and hidings; one of them also keeps a pin shown, which no reading can vouch
+// for, so it evaluates every frame. Both must read the same, bit for bit, after every frame.
+constexpr const char* kResting = R"({
+  "triggers": ["Calm", "Go", "Reset"],
+  "default": "Held",
+  "states": [
+    { "name": "Held", "length": 0.25, "curves": [
+      { "property": "localScale.x", "keys": [ { "time": 0, "value": 1 }, { "time": 0.25, "value": 2 } ] },
+      { "property": "localEulerAngles.z", "keys": [ { "time": 0, "value": 0 }, { "time": 0.25, "value": 40 } ] },
+      { "property": "anchoredPosition.y", "keys": [ { "time": 0, "value": 5 }, { "time": 0.25, "value": 30 } ] },
+      { "path": "Icon", "property": "CanvasGroup.alpha", "keys": [ { "time": 0, "value": 1 }, { "time": 0.25, "value": 0.5 } ] },
+      { "path": "Icon", "property": "Image.fillAmount", "keys": [ { "time": 0, "value": 0 }, { "time": 0.25, "value": 0.75 } ] } ] },
+    { "name": "Still", "length": 0.5, "loop": true, "curves": [
+      { "property": "anchoredPosition.x", "keys": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": 0, "ease": "OutBack" } ] },
+      { "property": "localScale.x", "keys": [ { "time": 0, "value": 1.5 }, { "time": 0.2, "value": 1.5 }, { "time": 0.5, "value": 1.5 } ] },
+      { "path": "Icon", "property": "Image.alpha", "keys": [ { "time": 0, "value": 0.25 }, { "time": 0.5, "value": 0.25 } ] },
+      { "path": "Label", "property": "Text.alpha", "keys": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": 0 } ] } ] },
+    { "name": "Wave", "length": 0.5, "loop": true, "curves": [
+      { "property": "localScale.x", "keys": [ { "time": 0, "value": 1 }, { "time": 0.5, "value": 3 } ] } ] }
+  ],
+  "transitions": [
+    { "from": "Held", "to": "Still", "trigger": "Calm" },
+    { "from": "Still", "to": "Held", "trigger": "Go", "exitTime": 1 },
+    { "from": "Wave", "to": "Still", "trigger": "Calm" },
+    { "from": "*", "to": "Held", "trigger": "Reset" }
+  ]
+})";
+
+struct RestingFigure {
+  GameObject* root = nullptr;
+  engine::Transform* tr = nullptr;
+  engine::CanvasGroup* group = nullptr;
+  engine::Image* image = nullptr;
+  engine::Text* label = nullptr;
+  Animator* animator = nullptr;
+
+  RestingFigure(const char* name, const char* controller) {
+    root = GameObject::Create(name);
+    root->transform().isRect(true);
+    GameObject* figure = GameObject::Create("Figure", root);
+    figure->transform().isRect(true);
+    tr = &figure->transform();
+    GameObject* iconObject = GameObject::Create("Icon", figure);
+    group = iconObject->AddComponent<engine::CanvasGroup>();
+    image = iconObject->AddComponent<engine::Image>();
+    label = GameObject::Create("Label", figure)->AddComponent<engine::Text>();
+    GameObject::Create("Pin", figure);
+    animator = figure->AddComponent<Animator>();
+    animator->controller = engine::Resources::Load<AnimatorController>(controller);
+  }
+  // Every animated reading, and where the state stands, as bits.
+  std::string Reading() const {
+    std::string bits;
+    auto add = [&](const auto& v) { bits.append(reinterpret_cast<const char*>(&v), sizeof(v)); };
+    add(tr->localScale());
+    add(tr->localRotation());
+    add(tr->anchoredPosition());
+    add(group->alpha());
+    add(image->color());
+    add(image->fillAmount());
+    add(label->color());
+    const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    add(info.normalizedTime);
+    return info.name + ":" + bits;
+  }
+};
+
+TEST_F(AnimatorTest, AnAnimatorAtRestReadsWhatOneEvaluatingEveryFrameReads) {
+  t.WriteAsset("Anim/Resting.json", kResting);
+  nlohmann::json awake = nlohmann::json::parse(kResting);
+  for (auto& state : awake["states"])
+    state["curves"].push_back({{"path", "Pin"}, {"property", "active"}, {"keys", {{{"time", 0}, {"value", 1}}}}});
+  t.WriteAsset("Anim/Awake.json", awake.dump());
+  RestingFigure resting("Resting", "Anim/Resting");
+  RestingFigure eager("Eager", "Anim/Awake");
+  card->SetActive(false);  // its idle loop would move a placement every frame
+
+  // What another writer may put over an animated value: -0 over a held 0 and the held values
+  // themselves among them.
+  const float values[] = {0.0f, -0.0f, 0.25f, 0.5f, 1.5f, 2.0f, 30.0f};
+  const char* const triggers[] = {"Calm", "Go", "Reset"};
+  const char* const states[] = {"Held", "Still", "Wave"};
+  std::mt19937 random(17);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int frame = 0; frame < 600; ++frame) {
+    const int action = pick(24);
+    const float v = values[pick(static_cast<int>(std::size(values)))];
+    const int which = pick(3);
+    const float normalized = static_cast<float>(pick(5)) / 4;
+    const float speed = static_cast<float>(pick(4) - 1) / 2;  // backwards too
+    for (RestingFigure* f : {&resting, &eager}) {
+      switch (action) {
+        case 0: f->tr->localScale({v, 1, 1}); break;
+        case 1: f->tr->localEulerAngles({0, 0, v}); break;
+        case 2: f->tr->anchoredPosition({v, f->tr->anchoredPosition().y}); break;
+        case 3: f->tr->anchoredPosition({f->tr->anchoredPosition().x, v}); break;
+        case 4: f->group->alpha(v); break;
+        case 5: f->image->color({1, 1, 1, v}); break;
+        case 6: f->image->fillAmount(v); break;
+        case 7: f->label->color({0, 0, 0, v}); break;
+        case 8: f->animator->SetTrigger(triggers[which]); break;
+        case 9: f->animator->Play(states[which], 0, normalized); break;
+        case 10: f->animator->speed = speed; break;
+        case 11: f->root->SetActive(!f->root->activeSelf()); break;
+        default: break;  // most frames nothing else happens
+      }
+    }
+    Frames(1);
+    ASSERT_EQ(resting.Reading(), eager.Reading()) << "frame " << frame << ", action " << action;
   }
 }
 
