@@ -85,9 +85,11 @@ glm::vec3 EnemyState::LablePosition() const {
   if (const std::optional<float> top = FigureTop()) {
     // Over the label node, at the height of the figure's head; the label's bottom edge a small gap
     // above it.
-    glm::vec3 local = transform().InverseTransformPoint(world);
+    // One placement for the way in and out (what InverseTransformPoint and TransformPoint do).
+    const glm::mat4 placed = transform().localToWorldMatrix();
+    glm::vec3 local(glm::inverse(placed) * glm::vec4(world, 1.0f));
     local.y = *top;
-    world = transform().TransformPoint(local);
+    world = glm::vec3(placed * glm::vec4(local, 1.0f));
     const engine::GameObject* clone = HP_imageClone.Get();
     const float half = clone != nullptr && clone->transform().isRect() ? clone->transform().rect().height / 2 : 0.0f;
     rise = LableGap + half;

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
+
 namespace engine {
 
 const Transform* Transform::RectParent() const {
@@ -18,19 +20,36 @@ void Transform::PlacementChanged() {
     p->hitBounds_.state = State::staleBelow;
 }
 
-Rect Transform::rect() const {
+Rect Transform::RectIn(const Rect* parentRect) const {
   glm::vec2 size = sizeDelta_;
-  if (const Transform* p = RectParent()) size += p->rect().size() * (anchorMax_ - anchorMin_);
+  if (parentRect != nullptr) size += parentRect->size() * (anchorMax_ - anchorMin_);
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Rect Transform::rect() const {
+  if (const Transform* p = RectParent()) {
+    const Rect parentRect = p->rect();
+    return RectIn(&parentRect);
+  }
+  return RectIn(nullptr);
 }
 
 glm::vec2 Transform::AnchorReference() const {
   const Transform* p = RectParent();
   if (p == nullptr) return {0.0f, 0.0f};
   const Rect parentRect = p->rect();
+  return AnchorReferenceIn(parentRect);
+}
+
+glm::vec2 Transform::AnchorReferenceIn(const Rect& parentRect) const {
   const glm::vec2 lo = parentRect.min() + parentRect.size() * anchorMin_;
   const glm::vec2 hi = parentRect.min() + parentRect.size() * anchorMax_;
   return lo + (hi - lo) * pivot_;
+}
+
+glm::mat4 Transform::LocalMatrix(glm::vec3 position) const {
+  return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(localRotation_) *
+         glm::scale(glm::mat4(1.0f), localScale_);
 }
 
 glm::vec3 Transform::localPosition() const {
@@ -66,10 +85,36 @@ void Transform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition()) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  if (const Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+  // From the top down, each rectangle worked out once (a rectangle and the local position under it
+  // follow from the parent's rectangle): the same sums as asking each level up for its own.
+  constexpr std::size_t kDeepest = 48;
+  std::array<const Transform*, kDeepest> chain;
+  std::size_t depth = 0;
+  for (const Transform* t = this; t != nullptr; t = t->parent()) {
+    if (depth == kDeepest) {
+      const Transform* p = parent();
+      return p->localToWorldMatrix() * LocalMatrix(localPosition());
+    }
+    chain[depth++] = t;
+  }
+  Rect above;  // the rectangle of the level above, when it has one
+  bool aboveIsRect = false;
+  glm::mat4 world(1.0f);
+  for (std::size_t i = depth; i-- > 0;) {
+    const Transform& t = *chain[i];
+    const Rect* parentRect = aboveIsRect ? &above : nullptr;
+    glm::vec3 position = t.localPosition_;
+    if (t.isRect_ && parentRect != nullptr) {
+      const glm::vec2 xy = t.AnchorReferenceIn(*parentRect) + t.anchoredPosition_;
+      position = {xy.x, xy.y, t.localPosition_.z};
+    }
+    world = i + 1 == depth ? t.LocalMatrix(position) : world * t.LocalMatrix(position);
+    if (i > 0) {
+      aboveIsRect = t.isRect_;
+      if (aboveIsRect) above = t.RectIn(parentRect);
+    }
+  }
+  return world;
 }
 
 glm::vec3 Transform::position() const {

@@ -121,6 +121,10 @@ class Transform final : public Component {
   const Transform* RectParent() const;
   // Where the pivot would sit in the parent's local space with a zero anchored position.
   glm::vec2 AnchorReference() const;
+  glm::vec2 AnchorReferenceIn(const Rect& parentRect) const;
+  // The rectangle under a parent's (none: not laid out against one).
+  Rect RectIn(const Rect* parentRect) const;
+  glm::mat4 LocalMatrix(glm::vec3 position) const;
 };
 
 // Interface objects name their transform this way, as the game's code does.
