@@ -42,11 +42,13 @@ bool IsInside(const engine::GameObject* hit, const engine::GameObject& go) {
 
 // The objects of the loaded scenes whose name fits (`exact`: is `prefix`; otherwise starts with
 // `prefix` and ends with `suffix`), in the order a walk meets them, hidden ones included. The bot
-// asks the same questions every frame; the answer is walked again only when the tree changed.
+// asks the same questions every frame; the answer is walked again only when the tree's names
+// changed, and put in order again when only places did.
 const std::vector<engine::Ref<engine::GameObject>>& Named(std::string_view prefix, std::string_view suffix,
                                                           bool exact) {
   struct Found {
     const void* world = nullptr;
+    uint64_t names = 0;
     uint64_t version = 0;
     std::vector<engine::Ref<engine::GameObject>> objects;
   };
@@ -55,9 +57,15 @@ const std::vector<engine::Ref<engine::GameObject>>& Named(std::string_view prefi
   key.append(prefix).append(1, '\0').append(suffix);
   Found& found = remembered[key];
   const void* world = engine::Engine::TryCurrent();
-  if (found.world != world || found.version != engine::GameObject::TreeVersion()) {
+  const uint64_t names = engine::GameObject::NamesVersion();
+  const uint64_t version = engine::GameObject::TreeVersion();
+  if (found.world == world && found.names == names && found.version != version &&
+      engine::GameObject::SortInWalkOrder(found.objects))
+    found.version = version;
+  if (found.world != world || found.names != names || found.version != version) {
     found.world = world;
-    found.version = engine::GameObject::TreeVersion();
+    found.names = names;
+    found.version = version;
     found.objects.clear();
     for (engine::GameObject* root : engine::LoadedRootObjects())
       root->Walk([&](engine::GameObject& go) {
@@ -270,6 +278,15 @@ bool Bot::IdleGold() {
 // An entry on the main screen with a red badge has something to claim: open it.
 bool Bot::Daily() {
   for (const char* entry : {"SignIn_Button", "DayTask_Button"}) {
+    // Which entry counts needs a hit test at its middle; without a red badge on any entry of that
+    // name there is nothing to open whichever it is.
+    const auto& named = Named(entry, "", false);
+    if (std::none_of(named.begin(), named.end(), [](const engine::Ref<engine::GameObject>& ref) {
+          const engine::GameObject* go = ref.Get();
+          const engine::GameObject* badge = go != nullptr ? go->FindChild("RedPoint") : nullptr;
+          return badge != nullptr && badge->activeInHierarchy();
+        }))
+      continue;
     engine::GameObject* button = FindTappable(entry);
     const engine::GameObject* badge = button != nullptr ? button->FindChild("RedPoint") : nullptr;
     if (badge == nullptr || !badge->activeInHierarchy()) continue;

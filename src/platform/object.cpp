@@ -164,6 +164,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   }
   go->RefreshActiveInHierarchy();
   ++treeVersion_;
+  ++namesVersion_;
   go->transform_->PlacementChanged();
   return go;
 }
@@ -217,7 +218,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   const glm::quat worldRot = transform_->rotation();
   const glm::vec3 worldScale = transform_->lossyScale();
   World& world = World::Current();
-  Scene* targetScene = newParent != nullptr ? nullptr : scene();
+  Scene* before = scene();
+  Scene* targetScene = newParent != nullptr ? nullptr : before;
   std::unique_ptr<GameObject> self = world.Detach(*this);
   if (newParent != nullptr) {
     parent_ = newParent;
@@ -226,6 +228,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     world.AddRoot(std::move(self), targetScene);
   }
   ++treeVersion_;
+  if (scene() != before) ++namesVersion_;
   transform_->PlacementChanged();
   if (worldPositionStays) {
     transform_->rotation(worldRot);
@@ -284,9 +287,10 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
     return nullptr;
   }
   // The objects of that name, in walk order and inactive ones included, are remembered while the
-  // tree stays as it was: the game and the bot ask for the same few names frame after frame.
+  // tree keeps its names: the game and the bot ask for the same few names frame after frame.
   struct Named {
     const World* world = nullptr;
+    uint64_t names = 0;
     uint64_t version = 0;
     std::vector<Ref<GameObject>> objects;
   };
@@ -295,8 +299,12 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
   if (it == remembered.end()) it = remembered.emplace(std::string(parts[0]), Named{}).first;
   Named& named = it->second;
   const World* world = World::TryCurrent();
-  if (named.world != world || named.version != treeVersion_) {
+  if (named.world == world && named.names == namesVersion_ && named.version != treeVersion_ &&
+      SortInWalkOrder(named.objects))
+    named.version = treeVersion_;
+  if (named.world != world || named.names != namesVersion_ || named.version != treeVersion_) {
     named.world = world;
+    named.names = namesVersion_;
     named.version = treeVersion_;
     named.objects.clear();
     for (GameObject* root : roots)
@@ -314,6 +322,32 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
     if (shown) return go;
   }
   return nullptr;
+}
+
+bool GameObject::SortInWalkOrder(std::vector<Ref<GameObject>>& objects) {
+  std::erase_if(objects, [](const Ref<GameObject>& ref) { return ref.Get() == nullptr; });
+  if (objects.size() < 2) return true;
+  const std::vector<GameObject*> roots = LoadedRootObjects();
+  // Top-level place, then sibling places: the order a depth-first walk meets objects.
+  std::vector<std::pair<std::vector<std::size_t>, Ref<GameObject>>> keyed;
+  keyed.reserve(objects.size());
+  for (const Ref<GameObject>& ref : objects) {
+    std::vector<std::size_t> key;
+    const GameObject* at = ref.Get();
+    for (; at->parent_ != nullptr; at = at->parent_) {
+      const auto& siblings = at->parent_->children_;
+      const auto place = std::find_if(siblings.begin(), siblings.end(), [at](const auto& c) { return c.get() == at; });
+      key.push_back(static_cast<std::size_t>(place - siblings.begin()));
+    }
+    const auto top = std::find(roots.begin(), roots.end(), at);
+    if (top == roots.end()) return false;
+    key.push_back(static_cast<std::size_t>(top - roots.begin()));
+    std::reverse(key.begin(), key.end());
+    keyed.emplace_back(std::move(key), ref);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
+  return true;
 }
 
 GameObject* GameObject::FindIncludingInactive(std::string_view wanted) {

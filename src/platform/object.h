@@ -167,6 +167,7 @@ class GameObject final : public Object {
   void name(std::string value) {
     name_ = std::move(value);
     ++treeVersion_;
+    ++namesVersion_;
   }
   const std::string& tag() const { return tag_; }
   void tag(std::string value);
@@ -231,6 +232,14 @@ class GameObject final : public Object {
   // (created, deleted, moved to another parent or sibling place or scene, renamed, a scene
   // switched); not with shown or hidden. A search remembered with it holds while it reads the same.
   static uint64_t TreeVersion() { return treeVersion_; }
+  // Changes with every change of the tree that can bring an object into the loaded scenes or
+  // rename one (created, renamed, moved to the top level or into another scene, a scene switched),
+  // not with a move within a scene or a deletion. While it reads the same, the objects of a name
+  // are the same ones, perhaps in another order (SortInWalkOrder) or deleted.
+  static uint64_t NamesVersion() { return namesVersion_; }
+  // Puts objects of the loaded scenes in the order a walk meets them and drops the deleted ones;
+  // false when one is no longer in a loaded scene.
+  static bool SortInWalkOrder(std::vector<Ref<GameObject>>& objects);
 
  private:
   friend class World;
@@ -251,6 +260,7 @@ class GameObject final : public Object {
   void RefreshActiveInHierarchy();
 
   static inline uint64_t treeVersion_ = 0;
+  static inline uint64_t namesVersion_ = 0;
 };
 
 // Destroys an object (with its children and components) or a single component at the end of the frame.

@@ -58,6 +58,7 @@ void World::AddRoot(std::unique_ptr<GameObject> object, Scene* scene) {
   object->scene_ = target;
   target->roots.push_back(std::move(object));
   ++GameObject::treeVersion_;
+  ++GameObject::namesVersion_;
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
@@ -271,6 +272,7 @@ void World::DestroyRoots(Scene& scene) {
     Log::Error("scene \"" + scene.name + "\": objects kept being created while it was unloaded");
     scene.roots.clear();
     ++GameObject::treeVersion_;
+    ++GameObject::namesVersion_;
   }
 }
 
@@ -439,6 +441,7 @@ bool World::LoadSceneNow(const std::string& name) {
   scene->handle = nextSceneHandle_++;
   active_ = std::move(scene);
   ++GameObject::treeVersion_;
+  ++GameObject::namesVersion_;
 
   std::vector<GameObject*> roots;
   {

@@ -346,6 +346,8 @@ TEST_F(LookupTest, FindByNameFollowsEveryEditOfTheTree) {
       {"moved ahead of the first", [&] { late->SetSiblingIndex(0); }},
       {"the first hidden", [&] { mainUI->FindChild("Late")->SetActive(false); }},
       {"shown again", [&] { late->SetActive(true); }},
+      {"moved behind the other, names kept", [&] { late->SetParent(mainUI->FindChild("Mid/Left")); }},
+      {"and ahead of it among siblings", [&] { late->SetSiblingIndex(0); }},
       {"renamed away", [&] { late->FindChild("Button")->name("Plate"); }},
       {"renamed to it", [&] { late->name("Button"); }},
       {"moved under a hidden parent", [&] { late->SetParent(right); }},
