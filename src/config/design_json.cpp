@@ -3,6 +3,7 @@
 #include <limits>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
 
 #include "config/cfg_reader.h"
 #include "platform/json_text.h"
@@ -185,13 +186,28 @@ std::optional<json> DesignReader::Parse(std::string_view text, bool allowComment
   }
 }
 
-std::optional<json> DesignReader::LoadFile() {
+std::shared_ptr<const json> DesignReader::LoadFile() {
   const auto asset = engine::Resources::Load<engine::TextAsset>(file_);
   if (!asset) {
     Problem("", 0, "the file is missing or cannot be read");
-    return std::nullopt;
+    return nullptr;
   }
-  return Parse(asset->text, true);
+  // By the text object: a text let go and read again (another engine, a changed file) is another.
+  struct Parsed {
+    std::weak_ptr<const engine::TextAsset> text;
+    std::shared_ptr<const json> tree;
+  };
+  static std::unordered_map<const engine::TextAsset*, Parsed> parsed;
+  if (auto it = parsed.find(asset.get()); it != parsed.end()) {
+    if (it->second.text.lock() == asset) return it->second.tree;
+    parsed.erase(it);
+  }
+  std::optional<json> tree = Parse(asset->text, true);
+  if (!tree) return nullptr;
+  auto shared = std::make_shared<const json>(std::move(*tree));
+  std::erase_if(parsed, [](const auto& entry) { return entry.second.text.expired(); });
+  parsed[asset.get()] = Parsed{asset, shared};
+  return shared;
 }
 
 void DesignReader::Read(const json& j, SkillDamageData& out) { ReadContainer(*this, j, out); }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,12 +44,14 @@ class DesignReader {
   // saying why, when the file is missing or is not JSON.
   template <typename T>
   bool ReadFile(T& out) {
-    const std::optional<nlohmann::json> j = LoadFile();
+    const std::shared_ptr<const nlohmann::json> j = LoadFile();
     if (!j) return false;
     Read(*j, out);
     return true;
   }
-  std::optional<nlohmann::json> LoadFile();
+  // Parsed once per text the resources hold: the loading scene and the main scene read the same
+  // tables, and a text that parsed is kept beside it (one that did not is parsed, and said, again).
+  std::shared_ptr<const nlohmann::json> LoadFile();
 
   // Design records: the container object of each file.
   void Read(const nlohmann::json& j, SkillDamageData& out);

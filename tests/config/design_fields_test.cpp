@@ -4,6 +4,7 @@
 
 #include "config/design_json.h"
 #include "platform/prefab.h"
+#include "support/test_engine.h"
 
 TEST(DesignFields, WhatTheFieldCodecsWriteTheDesignReaderReads) {
   FoodEnumData dish;
@@ -39,4 +40,29 @@ TEST(DesignFields, WhatTheFieldCodecsWriteTheDesignReaderReads) {
   nlohmann::json third;
   engine::WriteField(third, copy, ctx);
   EXPECT_EQ(third, written);
+}
+
+// The loading scene and the main scene read the same tables: a text is parsed once while the
+// resources hold it, but a text read again (another engine, the file changed in between) is parsed
+// again, and one that is not JSON is said to be broken each time it is asked for.
+TEST(DesignFields, ATableIsParsedOnceForEachTextTheResourcesHold) {
+  for (const char* text : {R"({"a": 1})", R"({"a": 2})", R"({"a": )"}) {
+    SCOPED_TRACE(text);
+    testing_support::TestEngine t;
+    t.WriteAsset("Design/Probe.json", text);
+    DataProblems problems;
+    const auto first = DesignReader("Design/Probe", problems).LoadFile();
+    const auto again = DesignReader("Design/Probe", problems).LoadFile();
+    const nlohmann::json wanted = nlohmann::json::parse(text, nullptr, false);
+    if (wanted.is_discarded()) {
+      EXPECT_EQ(first, nullptr);
+      EXPECT_EQ(again, nullptr);
+      EXPECT_EQ(problems.size(), 2u);
+      continue;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*first, wanted) << "the text of an engine gone before";
+    EXPECT_EQ(again.get(), first.get()) << "parsed again";
+    EXPECT_TRUE(problems.empty());
+  }
 }
