@@ -221,7 +221,10 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), fonts_(fonts), textures_(renderer) {}
+    : renderer_(renderer), fonts_(fonts), textures_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+}
 
 SceneRenderer::~SceneRenderer() {
   if (layer_ != nullptr) SDL_DestroyTexture(layer_);
@@ -556,7 +559,9 @@ void SceneRenderer::AddDirty(SDL_Rect r, int width, int height) {
 void SceneRenderer::DrawChanges() {
   if (layer_ == nullptr && !windowKeepsPixels_) {
     SDL_RendererInfo info;
-    windowKeepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+    windowKeepsPixels_ = keepOnWindow_
+                             ? *keepOnWindow_
+                             : SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
   }
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -579,6 +584,7 @@ void SceneRenderer::DrawChanges() {
   // A frame that will be drawn whole anyway (the first, a new screen) has its new pictures rastered
   // side by side first.
   if (!kept_ || whole_ != shownWhole_ || marks_.size() != shown_.size()) RasterAhead();
+  const uint64_t rastersBefore = textures_.generation();
   const std::size_t first = FirstShown();
   bool full = !kept_ || whole_ != shownWhole_ || first != shownFirst_ || marks_.size() != shown_.size();
   for (std::size_t i = first; !full && i < marks_.size(); ++i) full = marks_[i].who != shown_[i].who;
@@ -625,9 +631,19 @@ void SceneRenderer::DrawChanges() {
     Paint(first, nullptr);
     redrawnPixels_ = static_cast<int64_t>(width) * height;
   } else {
+    const uint64_t stretchesBefore = stretchChanges_;
     for (const SDL_Rect& d : dirty_) PaintKept(first, d);
+    // On a graphics card a picture drawn from a stretch made or dropped just now lands its texels
+    // a little apart from the same picture stretched on the fly before, which lies elsewhere on
+    // the kept picture: all of it, drawn the new way. (SDL's software stretch gives the same
+    // pixels either way.)
+    if (stretchChanges_ != stretchesBefore && !software_) {
+      Paint(first, nullptr);
+      redrawnPixels_ = static_cast<int64_t>(width) * height;
+    }
   }
   composing_ = false;
+  settled_ = textures_.generation() == rastersBefore;
   shown_ = marks_;
   shownWhole_ = whole_;
   shownFirst_ = first;
@@ -810,6 +826,24 @@ void SceneRenderer::ForgetFigures() {
   composites_.clear();
   rects_.clear();
   compositeBytes_ = 0;
+}
+
+void SceneRenderer::RedrawKeptWhole() {
+  makeStretches_ = false;
+  kept_ = false;
+  DrawChanges();
+  makeStretches_ = true;
+}
+
+bool SceneRenderer::ReadKept(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!kept_ || (!windowKeepsPixels_ && layer_ == nullptr)) return false;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (!windowKeepsPixels_ && SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+  if (!windowKeepsPixels_) SDL_SetRenderTarget(renderer_, target);
+  return ok;
 }
 
 bool SceneRenderer::CoversCanvas(const engine::DrawItem& item, bool shapeOnly) {
@@ -1047,6 +1081,7 @@ std::size_t SceneRenderer::StretchHash::operator()(const StretchKey& k) const {
 SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& from, int w, int h) {
   if (stretchedReleases_ != textures_.releases()) {
     // A picture went: one made later may have its address.
+    if (!stretches_.empty()) ++stretchChanges_;
     for (auto& [key, entry] : stretches_) SDL_DestroyTexture(entry.texture);
     stretches_.clear();
     asked_.clear();
@@ -1058,6 +1093,7 @@ SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& fr
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
+  if (!makeStretches_) return nullptr;
   // A picture changing size (a pop, a zoom) asks for another stretch every frame, each wanted in
   // one frame only: a stretch is made when it is asked for again in a later frame.
   if (asked_.size() > 512) asked_.clear();
@@ -1072,6 +1108,7 @@ SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& fr
     stretchedBytes_ -= 4 * static_cast<int64_t>(oldest->first.width) * oldest->first.height;
     SDL_DestroyTexture(oldest->second.texture);
     stretches_.erase(oldest);
+    ++stretchChanges_;
   }
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (t == nullptr) return nullptr;
@@ -1101,6 +1138,7 @@ SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& fr
   if (TextureCache::Opaque(source)) TextureCache::MarkOpaque(t);
   stretches_.emplace(key, Stretch{t, frame_});
   stretchedBytes_ += bytes;
+  ++stretchChanges_;
   return t;
 }
 

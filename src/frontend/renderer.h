@@ -53,12 +53,26 @@ class SceneRenderer {
   void Draw();
   // Brings the picture kept for the window up to the prepared frame, redrawing only where it
   // changed, and leaves it on the window's target for presenting. SDL's software renderer keeps
-  // the window's pixels between frames; other renderers draw into a texture of ours that is copied
-  // to the window. Everything is drawn after Forget(), and when the view, the rasters, the order of
-  // what shows or half the window changed.
+  // the window's pixels between frames, and so does a page's canvas that keeps its drawing buffer;
+  // other renderers draw into a texture of ours that is copied to the window. Everything is drawn after Forget(), and
+  // when the view, the rasters, the order of what shows or half the window changed.
   void DrawChanges();
   // The kept picture is lost (the window was resized, the device reset).
   void Forget() { kept_ = false; }
+  // Where the picture is kept: on the window's own pixels (true), which must then stay from one
+  // frame to the next, or in a texture of ours (false). Unless told, on the window with SDL's
+  // software renderer only.
+  void KeepOnWindow(bool onWindow) { keepOnWindow_ = onWindow; }
+  // The kept picture's pixels (ARGB8888, `width` x `height`, rows from the top); false before
+  // anything was kept. For checking it against the frame drawn whole.
+  bool ReadKept(std::vector<uint32_t>& pixels, int& width, int& height);
+  // The prepared frame drawn whole where the picture is kept, with the stretched pictures there
+  // are (none made for it): what DrawChanges must have left there. For checks.
+  void RedrawKeptWhole();
+  // False when a raster was redone while the last DrawChanges drew (a picture asked at a larger
+  // size by a later step): parts drawn before it show the old raster until the next frame, which
+  // is drawn whole.
+  bool drewSettled() const { return settled_; }
   // Pixels the last DrawChanges redrew.
   int64_t redrawnPixels() const { return redrawnPixels_; }
   // While only the figures' idle loops move, the window steps them: each figure on a looping clip
@@ -175,6 +189,7 @@ class SceneRenderer {
   std::size_t shownFirst_ = 0;
   bool kept_ = false;
   bool windowKeepsPixels_ = false;
+  std::optional<bool> keepOnWindow_;
   SDL_Texture* layer_ = nullptr;  // the kept picture, where the window does not keep its own
   int layerWidth_ = 0, layerHeight_ = 0;
   int64_t redrawnPixels_ = 0;
@@ -192,6 +207,10 @@ class SceneRenderer {
   bool composing_ = false;  // DrawChanges may keep and copy figures' pictures
   std::vector<uint32_t> readBack_;
   uint64_t stretchedReleases_ = 0;  // the texture cache's count when they were checked
+  uint64_t stretchChanges_ = 0;     // stretches made and dropped
+  bool makeStretches_ = true;
+  bool software_ = false;  // SDL's software renderer
+  bool settled_ = true;
   // While a step draws: the pixels it touches, and the rectangle everything is clipped to.
   SDL_Rect touched_{0, 0, 0, 0};
   bool stretched_ = false;

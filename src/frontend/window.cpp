@@ -10,7 +10,9 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "frontend/audio_output.h"
 #include "frontend/pace.h"
@@ -37,6 +39,11 @@ using engine::KeyCode;
 // work of 60 a second. The quickest idle parts (the wife's and the son's heads) move about a pixel
 // a frame here, so no step shows; at 10 a second they would jump two.
 constexpr double kFiguresOnlyPeriod = 1.0 / 20;
+
+#ifdef __EMSCRIPTEN__
+class Window;
+Window* g_pageWindow = nullptr;  // the page's window, for the page's calls below
+#endif
 
 KeyCode FromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
@@ -105,6 +112,11 @@ class Window {
   // In a browser page: opens, then plays one frame per animation frame of the page. The window
   // lives on (the caller leaks it) for the page's life.
   WindowResult StartInPage();
+  // The page's counts for its tests: frames run and drawn, the pace, the kept picture's checks.
+  std::string PageStats() const;
+  void CheckKeptPictures(bool on) { checkKept_ = on; }
+  // Off: a frame on every animation frame of the browser, whatever moves (to see what it can hold).
+  void PaceInPage(bool on) { pagePace_ = on; }
 
  private:
   engine::Engine& engine_;
@@ -133,8 +145,20 @@ class Window {
   FramePacer pacer_;
   double start_ = 0;
   std::size_t nextScript_ = 0;
+  // In a page: frames run every this many animation frames of the browser, and how long one is.
+  int pageEvery_ = 1;
+  double pageLastCall_ = 0;
+  double animationPeriod_ = 1.0 / 60;
+  bool pagePace_ = true;
+  // In a page, on request: every drawn frame's kept picture is compared with the frame drawn whole.
+  bool checkKept_ = false;
+  std::vector<uint32_t> keptPixels_, wholePixels_;
+  char firstWrong_[96] = "";
+  int64_t keptUnsettled_ = 0;  // not compared: a raster was redone while the frame drew
+  int64_t keptChecked_ = 0, keptCheckedInPart_ = 0, keptWrongFrames_ = 0, keptWrongPixels_ = 0;
 
   bool Open();
+  void MakeScene();
   // Opens the window and runs the caller's opening hook; false (with the result set) when either fails.
   bool Begin();
   // At most `limit`, less when the next scripted event falls due sooner (in game time).
@@ -158,6 +182,10 @@ class Window {
   void OpenSound();
   bool Screenshot(const std::filesystem::path& file, std::string& error);
   double Now() const { return engine_.time().unscaledTime; }
+  // After a page's frame: how many of the browser's animation frames go by before the next one.
+  void PacePage(bool input);
+  static int WakePage(void* self, SDL_Event* e);
+  void CheckKept();
   // The clock of scripts and of the run's length: game time, which a heavy frame holds back.
   double GameNow() const { return engine_.time().time; }
 };
@@ -223,11 +251,26 @@ bool Window::Open() {
 
   fonts_ = fonts.get();
   if (!fonts_->ok()) std::fprintf(stderr, "jiachu: %s; texts will not show\n", fonts_->problem().c_str());
-  scene_ = std::make_unique<SceneRenderer>(renderer_, *fonts_);
+  MakeScene();
   UpdateScreen();
 
   systemId_ = engine_.AddSystem(engine::FramePhase::Render, [this] { RenderSystem(); });
   return true;
+}
+
+void Window::MakeScene() {
+  scene_ = std::make_unique<SceneRenderer>(renderer_, *fonts_);
+#ifdef __EMSCRIPTEN__
+  // The page made its canvas's WebGL keep the drawing buffer between frames (web/index.html): the
+  // picture stays on the canvas itself, and only what changed is drawn on it. Otherwise it would
+  // be kept in a texture copied over the whole canvas every frame, which costs a software GL
+  // (a phone's browser without a graphics driver, the tests' chromium) more than the frame itself.
+  const bool kept = EM_ASM_INT({
+    const gl = Module['preinitializedWebGLContext'];
+    return gl && !gl.isContextLost() && gl.getContextAttributes().preserveDrawingBuffer ? 1 : 0;
+  });
+  if (kept && result_.renderer == "opengles2") scene_->KeepOnWindow(true);
+#endif
 }
 
 void Window::Close() {
@@ -286,6 +329,7 @@ void Window::RenderSystem() {
   if (forceDraw_) scene_->Forget();
   scene_->DrawChanges();
   result_.redrawnMegapixels += static_cast<double>(scene_->redrawnPixels()) / 1e6;
+  if (checkKept_) CheckKept();
   SDL_RenderPresent(renderer_);
   scene_->EndFrame();
   lastSignature_ = signature;
@@ -317,7 +361,7 @@ void Window::Handle(const SDL_Event& e, bool& quit, bool& input) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      if (e.type == SDL_RENDER_DEVICE_RESET) scene_ = std::make_unique<SceneRenderer>(renderer_, *fonts_);
+      if (e.type == SDL_RENDER_DEVICE_RESET) MakeScene();
       forceDraw_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -583,6 +627,103 @@ bool Window::Frame(bool& quit, bool& input) {
   return !(options_.maxFrames > 0 && result_.frames >= options_.maxFrames);
 }
 
+// The picture kept between frames against the same frame drawn whole, in the same place (the
+// window or the texture the picture is kept in) and so by the same rasterisation, pixel for pixel
+// (the alpha the window does not show aside).
+void Window::CheckKept() {
+  int width = 0, height = 0, w = 0, h = 0;
+  if (!scene_->drewSettled()) {
+    ++keptUnsettled_;
+    return;
+  }
+  if (!scene_->ReadKept(keptPixels_, width, height)) return;
+  const bool inPart = scene_->redrawnPixels() < static_cast<int64_t>(width) * height;
+  scene_->RedrawKeptWhole();
+  if (!scene_->ReadKept(wholePixels_, w, h) || w != width || h != height) return;
+  int64_t wrong = 0;
+  for (std::size_t i = 0; i < keptPixels_.size(); ++i)
+    if ((keptPixels_[i] | 0xFF000000u) != (wholePixels_[i] | 0xFF000000u)) ++wrong;
+  ++keptChecked_;
+  if (inPart) ++keptCheckedInPart_;
+  if (wrong > 0) {
+    ++keptWrongFrames_;
+    keptWrongPixels_ += wrong;
+    // Where the first wrong frame went wrong, for the report.
+    if (keptWrongFrames_ == 1) {
+      SDL_Rect box{width, height, 0, 0};
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const std::size_t i =
+              static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+          if ((keptPixels_[i] | 0xFF000000u) == (wholePixels_[i] | 0xFF000000u)) continue;
+          box = {std::min(box.x, x), std::min(box.y, y), std::max(box.w, x + 1), std::max(box.h, y + 1)};
+        }
+      std::snprintf(firstWrong_, sizeof firstWrong_, "frame %lld%s: x %d-%d, y %d-%d",
+                    static_cast<long long>(result_.frames), inPart ? " (in part)" : "", box.x, box.w, box.y, box.h);
+    }
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+std::string Window::PageStats() const {
+  char text[512];
+  std::snprintf(
+      text, sizeof text,
+      R"({"frames":%lld,"drawn":%lld,"redrawn_mpx":%.3f,"every":%d,"pace":%s,"renderer":"%s",)"
+      R"("kept_checked":%lld,"kept_checked_in_part":%lld,"kept_wrong_frames":%lld,"kept_wrong_pixels":%lld,"kept_first_wrong":"%s","kept_unsettled":%lld})",
+      static_cast<long long>(result_.frames), static_cast<long long>(result_.drawnFrames), result_.redrawnMegapixels,
+      pageEvery_, pagePace_ ? "true" : "false", result_.renderer.c_str(), static_cast<long long>(keptChecked_),
+      static_cast<long long>(keptCheckedInPart_), static_cast<long long>(keptWrongFrames_),
+      static_cast<long long>(keptWrongPixels_), firstWrong_, static_cast<long long>(keptUnsettled_));
+  return text;
+}
+
+// The page's pace, as the desktop window's: a frame on every animation frame while things move, on
+// every third or so (20 a second) while only the figures' idle loops do; any touch, click or key
+// brings the full rate back at once (WakePage).
+void Window::PacePage(bool input) {
+  const double now = emscripten_get_now() / 1000;
+  const double since = now - pageLastCall_;
+  pageLastCall_ = now;
+  // The browser's animation frame, learnt at the full rate (a phone's display may run at 90 or 120 Hz).
+  if (pageEvery_ == 1 && since > 0 && since < 0.25) animationPeriod_ += 0.05 * (since - animationPeriod_);
+  // An unchanged picture costs the page nothing to show, and the loading scene and the tutorial
+  // move on by frames: only the figures-only frames are spaced out.
+  const bool figuresOnly = pace_.slow();
+  const double wait =
+      pagePace_ && figuresOnly && !input && !forceDraw_ && !shake_.Active(Now()) ? kFiguresOnlyPeriod : 0;
+  const int every = std::max(1, static_cast<int>(std::lround(wait / std::max(1e-3, animationPeriod_))));
+  if (every != pageEvery_) {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, every);
+    pageEvery_ = every;
+  }
+}
+
+// An event from the page (SDL hears of it inside the browser's handler): a paced page runs its
+// next frame on the next animation frame.
+int Window::WakePage(void* self, SDL_Event* e) {
+  switch (e->type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_WINDOWEVENT: break;
+    default: return 0;
+  }
+  auto& window = *static_cast<Window*>(self);
+  if (window.pageEvery_ != 1) {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    window.pageEvery_ = 1;
+  }
+  return 0;
+}
+#endif  // __EMSCRIPTEN__
+
 WindowResult Window::StartInPage() {
   if (!Begin()) return result_;
 #ifdef __EMSCRIPTEN__
@@ -591,15 +732,37 @@ WindowResult Window::StartInPage() {
       [](void* self) {
         auto& window = *static_cast<Window*>(self);
         bool quit = false, input = false;
-        if (!window.Frame(quit, input) || window.engine_.quitRequested()) emscripten_cancel_main_loop();
+        if (!window.Frame(quit, input) || window.engine_.quitRequested()) {
+          emscripten_cancel_main_loop();
+          return;
+        }
+        window.PacePage(input);
       },
       this, 0, 0);
+  SDL_AddEventWatch(&Window::WakePage, this);
+  g_pageWindow = this;
 #endif
   result_.inPage = true;
   return result_;
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's calls (Module._jiachu_...): its window's counts as JSON (valid until the next call),
+// the kept picture's check, and the pace.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* jiachu_window_stats() {
+  static std::string text;
+  text = g_pageWindow != nullptr ? g_pageWindow->PageStats() : "{}";
+  return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void jiachu_check_kept(int on) {
+  if (g_pageWindow != nullptr) g_pageWindow->CheckKeptPictures(on != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void jiachu_pace(int on) {
+  if (g_pageWindow != nullptr) g_pageWindow->PaceInPage(on != 0);
+}
+#endif
 
 #if JIACHU_UNDER_ASAN
 // Leak checks in sanitizer builds: fontconfig and D-Bus (which SDL starts) keep a few blocks for

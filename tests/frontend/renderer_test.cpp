@@ -636,7 +636,9 @@ TEST_F(RendererTest, AnOverlayWithAHoleCoversAllButTheHole) {
 // The window keeps its picture and redraws only the rectangles where something changed. Frame
 // after frame, with a picture moving over a still backdrop, across a picture drawn from a larger
 // raster, a turned one, a masked one and a label, and a fade, a picture switched on, and a screen
-// brought over everything, the kept picture is the one drawn whole, pixel for pixel.
+// brought over everything, the kept picture is the one drawn whole, pixel for pixel: on the
+// window's own pixels (SDL's software renderer) and in a texture of ours copied to the window
+// (every other renderer).
 TEST_F(RendererTest, TheKeptPictureIsTheWholeFrameDrawnAgain) {
   Picture("Backdrop", 40, 100, 640, 1000, "flat");
   Picture("Large", 60, 700, 200, 200, "pattern2");
@@ -660,34 +662,45 @@ TEST_F(RendererTest, TheKeptPictureIsTheWholeFrameDrawnAgain) {
   engine::Image* front = Picture("Front", 0, 0, 720, 1280, "flat");
   front->gameObject().SetActive(false);
 
-  std::vector<uint32_t> kept(static_cast<std::size_t>(kWidth) * kHeight), whole(kept.size());
-  for (int step = 0; step < 14; ++step) {
-    SCOPED_TRACE(testing::Message() << "frame " << step);
-    const float s = static_cast<float>(step);
-    mover->transform().anchoredPosition({120.3f + 37.7f * s, 180.6f + 53.1f * s});
-    mover->transform().localEulerAngles({0, 0, step % 3 == 2 ? 10.0f * s : 0.0f});
-    fading->color({1, 1, 1, 1 - 0.07f * s});
-    later->gameObject().SetActive(step >= 6);
-    front->gameObject().SetActive(step == 10);
-    t->RunFrame();
-    scene_->Prepare(View());
-    scene_->DrawChanges();
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), kWidth * 4);
-    SDL_SetRenderTarget(renderer_, target_);
-    scene_->Draw();
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), kWidth * 4);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    scene_->EndFrame();
-    int bad = 0, firstBad = -1;
-    for (std::size_t i = 0; i < kept.size(); ++i)
-      if ((kept[i] | 0xFF000000u) != (whole[i] | 0xFF000000u) && bad++ == 0) firstBad = static_cast<int>(i);
-    EXPECT_EQ(bad, 0) << "first at " << firstBad % kWidth << ", " << firstBad / kWidth;
-    // Drawn whole: the first frame, the next (whose stretched pictures are made then), the one a
-    // picture came on, and the screen in front, the frame it went and the next (its larger raster
-    // of the backdrop's file redid the stretches). All others in part, and they must have been.
-    const bool drawnWhole = step <= 1 || step == 6 || (step >= 10 && step <= 12);
-    if (!drawnWhole) {
-      EXPECT_LT(scene_->redrawnPixels(), kWidth * kHeight / 4);
+  std::vector<uint32_t> kept(static_cast<std::size_t>(kWidth) * kHeight), whole(kept.size()), readBack;
+  for (const bool inTexture : {false, true}) {
+    SCOPED_TRACE(inTexture ? "kept in a texture" : "kept on the window");
+    scene_ = std::make_unique<frontend::SceneRenderer>(renderer_, *fonts_);
+    if (inTexture) scene_->KeepOnWindow(false);
+    for (int step = 0; step < 14; ++step) {
+      SCOPED_TRACE(testing::Message() << "frame " << step);
+      const float s = static_cast<float>(step);
+      mover->transform().anchoredPosition({120.3f + 37.7f * s, 180.6f + 53.1f * s});
+      mover->transform().localEulerAngles({0, 0, step % 3 == 2 ? 10.0f * s : 0.0f});
+      fading->color({1, 1, 1, 1 - 0.07f * s});
+      later->gameObject().SetActive(step >= 6);
+      front->gameObject().SetActive(step == 10);
+      t->RunFrame();
+      scene_->Prepare(View());
+      scene_->DrawChanges();
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), kWidth * 4);
+      // What the page's check reads: the kept picture itself, which the window shows.
+      int w = 0, h = 0, differ = 0;
+      ASSERT_TRUE(scene_->ReadKept(readBack, w, h));
+      ASSERT_TRUE(w == kWidth && h == kHeight) << w << " x " << h;
+      for (std::size_t i = 0; i < kept.size(); ++i) differ += (kept[i] | 0xFF000000u) != (readBack[i] | 0xFF000000u);
+      EXPECT_EQ(differ, 0) << "pixels of the kept picture read back that the window does not show";
+      SDL_SetRenderTarget(renderer_, target_);
+      scene_->Draw();
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), kWidth * 4);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      scene_->EndFrame();
+      int bad = 0, firstBad = -1;
+      for (std::size_t i = 0; i < kept.size(); ++i)
+        if ((kept[i] | 0xFF000000u) != (whole[i] | 0xFF000000u) && bad++ == 0) firstBad = static_cast<int>(i);
+      EXPECT_EQ(bad, 0) << "first at " << firstBad % kWidth << ", " << firstBad / kWidth;
+      // Drawn whole: the first frame, the next (whose stretched pictures are made then), the one a
+      // picture came on, and the screen in front, the frame it went and the next (its larger raster
+      // of the backdrop's file redid the stretches). All others in part, and they must have been.
+      const bool drawnWhole = step <= 1 || step == 6 || (step >= 10 && step <= 12);
+      if (!drawnWhole) {
+        EXPECT_LT(scene_->redrawnPixels(), kWidth * kHeight / 4);
+      }
     }
   }
 }

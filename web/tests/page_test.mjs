@@ -3,7 +3,7 @@
 // keeps the player's level and gold, and with the network gone the service worker still plays it.
 //   node page_test.mjs SITE_DIR OUT_DIR
 import { createServer } from 'node:http';
-import { readFile, mkdir, writeFile } from 'node:fs/promises';
+import { readFile, readdir, mkdir, writeFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -390,15 +390,57 @@ await check('the safe area follows a turn and a resize, and 16:9 shows no bars',
   }
 });
 
-async function framesPerSecond(p) {
-  return p.evaluate(async () => {
-    const f0 = window.jiachu.frames, t0 = performance.now();
-    await new Promise((r) => setTimeout(r, 4000));
-    return Math.round(10 * (window.jiachu.frames - f0) * 1000 / (performance.now() - t0)) / 10;
-  });
+// The game's own counts: frames run and drawn, the pace, the kept picture's checks.
+const windowStats = (p) => p.evaluate(() => JSON.parse(Module.ccall('jiachu_window_stats', 'string', [], [])));
+// CPU seconds of the browser and all its processes (the page's script, its GPU process drawing
+// with SwiftShader), which run under this one; null where /proc cannot tell.
+async function browserCpuSeconds() {
+  const root = process.pid;
+  try {
+    const parents = new Map(), spent = new Map();
+    for (const d of await readdir('/proc')) {
+      if (!/^\d+$/.test(d)) continue;
+      try {
+        const stat = await readFile(`/proc/${d}/stat`, 'utf8');
+        const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        parents.set(Number(d), Number(f[1]));
+        spent.set(Number(d), (Number(f[11]) + Number(f[12])) / 100);
+      } catch {}
+    }
+    let sum = 0;
+    for (const [pid, s] of spent) {
+      if (pid === root) continue;
+      for (let at = pid, n = 0; at && n < 64; at = parents.get(at), n++)
+        if (at === root) {
+          sum += s;
+          break;
+        }
+    }
+    return sum;
+  } catch {
+    return null;
+  }
+}
+// Over four seconds: the browser's animation frames (the page's own count), the game's frames
+// run and drawn, the pixels redrawn a drawn frame, and the share of a core the browser took.
+async function frameFigures(p) {
+  const cpu0 = await browserCpuSeconds(), w0 = await windowStats(p);
+  const r0 = await p.evaluate(() => [window.jiachu.frames, performance.now()]);
+  await p.waitForTimeout(4000);
+  const r1 = await p.evaluate(() => [window.jiachu.frames, performance.now()]);
+  const w1 = await windowStats(p), cpu1 = await browserCpuSeconds();
+  const seconds = (r1[1] - r0[1]) / 1000;
+  const rate = (n) => Math.round(10 * n / seconds) / 10;
+  const drawn = w1.drawn - w0.drawn;
+  return { pageFps: rate(r1[0] - r0[0]), gameFps: rate(w1.frames - w0.frames), drawnFps: rate(drawn),
+           kpxPerDrawn: Math.round(1000 * (w1.redrawn_mpx - w0.redrawn_mpx) / Math.max(1, drawn)),
+           cpu: cpu0 === null ? null : Math.round(100 * (cpu1 - cpu0) / seconds) / 100, every: w1.every };
 }
 
-await check('ready to play, and frames a second at pixel ratio 1 idle and with the bot', async () => {
+// The frame rates: what the game can hold with the pace off (a frame on every animation frame of
+// the browser, 60 a second here), and at the pace the page plays (fewer frames while only the
+// figures move), with the CPU each takes.
+await check('ready to play, frames a second at pixel ratio 1 idle and with the bot, and the idle pace', async () => {
   const flat = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   // A first visit (nothing cached), then a second one served by the service worker.
   const cold = await flat.newPage();
@@ -417,16 +459,57 @@ await check('ready to play, and frames a second at pixel ratio 1 idle and with t
   figures.warmRatio1 = await timeline(idle);
   await waitOn(idle, 'the kitchen', (s) => s.scene === 'MainScene', 30);
   await idle.waitForTimeout(3000);
-  figures.idleFps = await framesPerSecond(idle);
+  figures.idlePaced = await frameFigures(idle);
+  // While only the figures move the page runs fewer frames than the browser shows, and a move of
+  // the pointer brings every frame back before the next one.
+  const paced = figures.idlePaced;
+  expect(paced.every > 1 && paced.gameFps < 0.75 * paced.pageFps, `not paced: ${JSON.stringify(paced)}`);
+  const woken = await idle.evaluate(() => {
+    const every = () => JSON.parse(Module.ccall('jiachu_window_stats', 'string', [], [])).every;
+    const before = every();
+    document.getElementById('canvas').dispatchEvent(new MouseEvent('mousemove', { clientX: 20, clientY: 20, bubbles: true }));
+    return [before, every()];
+  });
+  expect(woken[0] > 1 && woken[1] === 1, `one frame in ${woken[0]} animation frames, after a move one in ${woken[1]}`);
+  await idle.evaluate(() => Module._jiachu_pace(0));
+  await idle.waitForTimeout(500);
+  figures.idleFull = await frameFigures(idle);
+  figures.idleFps = figures.idleFull.gameFps;
   await idle.close();
   const bot = await flat.newPage();
   await bot.goto(base + '?bot', { waitUntil: 'load' });
   await waitOn(bot, 'the kitchen', (s) => s.scene === 'MainScene', 30);
   await bot.waitForTimeout(4000);
-  figures.botFps = await framesPerSecond(bot);
+  figures.botPaced = await frameFigures(bot);
+  await bot.evaluate(() => Module._jiachu_pace(0));
+  figures.botFull = await frameFigures(bot);
+  figures.botFps = figures.botFull.gameFps;
   await flat.close();
   return `ready ${figures.coldRatio1.ready} ms cold, ${figures.warmRatio1.ready} ms warm; ` +
-         `idle ${figures.idleFps}, bot ${figures.botFps} frames a second`;
+         `idle ${figures.idleFps} (paced ${figures.idlePaced.gameFps}, ${figures.idlePaced.cpu} of a core), ` +
+         `bot ${figures.botFps} (paced ${figures.botPaced.gameFps}) frames a second`;
+});
+
+// The picture kept between frames on the page's WebGL canvas: every frame the bot plays is drawn
+// again whole in its place and must be the same, pixel for pixel (but for frames in which a raster
+// was redone while they drew: the next is drawn whole).
+await check('the kept picture on WebGL is the frame drawn whole', async () => {
+  const p = await kitchenPage(context, '?bot');
+  try {
+    await p.evaluate(() => Module._jiachu_check_kept(1));
+    await p.waitForTimeout(8000);
+    const s = await windowStats(p);
+    await p.evaluate(() => Module._jiachu_check_kept(0));
+    expect(s.kept_checked >= 20 && s.kept_checked_in_part >= 5, `too few frames checked: ${JSON.stringify(s)}`);
+    expect(s.kept_wrong_frames === 0,
+           `${s.kept_wrong_frames} frames kept wrong, ${s.kept_wrong_pixels} pixels; the first ${s.kept_first_wrong}`);
+    figures.keptChecked = { frames: s.kept_checked, inPart: s.kept_checked_in_part, unsettled: s.kept_unsettled,
+                            renderer: s.renderer };
+    return `${s.kept_checked} frames (${s.kept_checked_in_part} redrawn in part; ${s.kept_unsettled} left out, ` +
+           `a raster redone as they drew) on ${s.renderer}`;
+  } finally {
+    await p.close();
+  }
 });
 
 expect(true);
