@@ -134,14 +134,25 @@ void Replay(benchmark::State& state, PlayedGame& played) {
     return;
   }
   const bool changes = state.range(0) != 0;
+  // At the window's slow pace for the figures (changes:2) a replay is a twentieth of a second on,
+  // and the figures step.
+  const bool stepped = state.range(0) == 2;
+  const int framesBetween = stepped ? 3 : 1;
+  view.StepFigures(stepped ? 1.0 / 20 : 0);
   // The first draws raster the pictures and labels at their drawn size; the replays find them made.
-  for (int i = 0; i < 3; ++i) changes ? view.DrawChanges() : view.DrawFrame();
+  // Stepped, two rounds of the idle loops (2.4 s) come first, as they would in the window.
+  const int warmUp = stepped ? 2 * 48 : 3;
+  for (int i = 0; i < warmUp; ++i) {
+    if (stepped)
+      for (int f = 0; f < framesBetween; ++f) played.game->RunFrame();
+    changes ? view.DrawChanges() : view.DrawFrame();
+  }
   view.Finish();
   double redrawn = 0;
   for (auto _ : state) {
     if (changes) {
       state.PauseTiming();
-      played.game->RunFrame();
+      for (int f = 0; f < framesBetween; ++f) played.game->RunFrame();
       state.ResumeTiming();
       benchmark::DoNotOptimize(view.DrawChanges());
       redrawn += static_cast<double>(view.redrawnPixels());
@@ -152,12 +163,19 @@ void Replay(benchmark::State& state, PlayedGame& played) {
   }
   state.SetLabel(view.rendererName());
   if (changes) state.counters["redrawn_px"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+  view.StepFigures(0);
 }
 
 // A replayed frame is timed drawn whole (changes:0) and as the window draws it, only what changed
 // since the frame before (changes:1), five times each.
 void AsReplayedFrame(benchmark::internal::Benchmark* b) {
   b->ArgName("changes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+// The idle kitchen also as the window draws it at the figures' slow pace (changes:2: the figures
+// stepped, their kept pictures copied back).
+void AsReplayedIdleFrame(benchmark::internal::Benchmark* b) {
+  AsReplayedFrame(b);
+  b->Arg(2);
 }
 
 // The kitchen after ten seconds with nobody playing: the figures in their idle loops, the bars and
@@ -168,7 +186,7 @@ void BM_IdleKitchenFrame(benchmark::State& state) {
   if (engine::SceneManager::GetActiveSceneInfo().name != "MainScene") state.SkipWithError("no kitchen shown");
   Replay(state, played);
 }
-BENCHMARK(BM_IdleKitchenFrame)->Apply(AsReplayedFrame);
+BENCHMARK(BM_IdleKitchenFrame)->Apply(AsReplayedIdleFrame);
 
 // The bot's usual picture: a full screen brought to the front over the kitchen, the fight it
 // spends most of its time watching, as the bot playing a first start brings it up.

@@ -75,6 +75,10 @@ uint64_t HiddenView::DrawFrame() {
   return signature;
 }
 
+void HiddenView::StepFigures(double period) {
+  if (ok_) parts_->scene->StepFigures(period);
+}
+
 uint64_t HiddenView::DrawChanges() {
   if (!ok_) return 0;
   const uint64_t signature = parts_->scene->Prepare(parts_->View());

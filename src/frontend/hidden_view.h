@@ -28,6 +28,8 @@ class HiddenView {
   uint64_t DrawChanges();
   // Pixels the last DrawChanges redrew.
   int64_t redrawnPixels() const;
+  // As the window at its figures' slow pace (SceneRenderer::StepFigures); 0: not.
+  void StepFigures(double period);
   // Waits until the renderer has really drawn everything submitted (reads one pixel back).
   void Finish();
 
