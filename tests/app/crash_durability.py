@@ -35,9 +35,16 @@ def rows(db_path):
         return {}
     con = sqlite3.connect(db_path)
     try:
-        return {r[0]: tuple(r[1:]) for r in con.execute("SELECT key, kind, int_value, text_value FROM settings")}
+        return settings_rows(con)
     finally:
         con.close()
+
+
+def settings_rows(con):
+    """A killed first start can leave the file made but the table not yet: that store holds nothing."""
+    if con.execute("SELECT 1 FROM sqlite_master WHERE type='table' AND name='settings'").fetchone() is None:
+        return {}
+    return {r[0]: tuple(r[1:]) for r in con.execute("SELECT key, kind, int_value, text_value FROM settings")}
 
 
 def schema(db_path):
@@ -85,11 +92,12 @@ def replay(tables, before, statements):
     try:
         for sql in tables:
             con.execute(sql)
-        con.executemany("INSERT INTO settings(key, kind, int_value, text_value) VALUES(?, ?, ?, ?)",
-                        [(k,) + v for k, v in before.items()])
+        if before:
+            con.executemany("INSERT INTO settings(key, kind, int_value, text_value) VALUES(?, ?, ?, ?)",
+                            [(k,) + v for k, v in before.items()])
         for sql in statements:
             con.execute(sql)
-        return {r[0]: tuple(r[1:]) for r in con.execute("SELECT key, kind, int_value, text_value FROM settings")}
+        return settings_rows(con)
     finally:
         con.close()
 
