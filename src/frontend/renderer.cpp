@@ -694,7 +694,7 @@ const std::vector<engine::PartPose>& SceneRenderer::PoseFor(const engine::Skelet
   return s.pose;
 }
 
-uint64_t SceneRenderer::UnderLook(std::size_t first, std::size_t step, const SDL_Rect& box) const {
+uint64_t SceneRenderer::LookIn(std::size_t first, std::size_t end, const SDL_Rect& box, bool keepable) const {
   Hasher h;
   h.Add(whole_);
   h.Add(first);
@@ -702,10 +702,10 @@ uint64_t SceneRenderer::UnderLook(std::size_t first, std::size_t step, const SDL
   h.Add(box.y);
   h.Add(box.w);
   h.Add(box.h);
-  for (std::size_t j = first; j < step; ++j) {
+  for (std::size_t j = first; j < end; ++j) {
     const Mark& m = marks_[j];
     if (SDL_HasIntersection(&m.box, &box) == SDL_FALSE) continue;
-    if (m.stretched) return 0;
+    if (keepable && m.stretched) return 0;
     h.Add(m.who);
     h.Add(m.look);
   }
@@ -717,7 +717,7 @@ void SceneRenderer::PaintFigure(std::size_t first, std::size_t step) {
   key.Add(marks_[step].who);
   key.Add(marks_[step].look);
   auto it = composites_.find(key.h);
-  if (it != composites_.end() && it->second.under == UnderLook(first, step, it->second.box)) {
+  if (it != composites_.end() && it->second.under == LookIn(first, step, it->second.box, true)) {
     Composite& c = it->second;
     SetClip(nullptr);
     SDL_RenderCopy(renderer_, c.texture, nullptr, &c.box);
@@ -743,7 +743,7 @@ void SceneRenderer::KeepFigure(uint64_t key, std::size_t first, std::size_t step
   if (SDL_IntersectRect(&box, &within, &both) == SDL_FALSE || both.x != box.x || both.y != box.y || both.w != box.w ||
       both.h != box.h)
     return;
-  const uint64_t under = UnderLook(first, step, box);
+  const uint64_t under = LookIn(first, step, box, true);
   if (under == 0) return;
   Store(composites_, key, box, under);
 }
@@ -754,19 +754,8 @@ void SceneRenderer::PaintKept(std::size_t first, const SDL_Rect& d) {
     return;
   }
   // What shows in the rectangle: while only the figures' loops move, the same few come back.
-  Hasher key;
-  key.Add(whole_);
-  key.Add(first);
-  key.Add(d.x);
-  key.Add(d.y);
-  key.Add(d.w);
-  key.Add(d.h);
-  for (std::size_t i = first; i < marks_.size(); ++i) {
-    if (SDL_HasIntersection(&marks_[i].box, &d) == SDL_FALSE) continue;
-    key.Add(marks_[i].who);
-    key.Add(marks_[i].look);
-  }
-  if (auto it = rects_.find(key.h); it != rects_.end() && SDL_RectEquals(&it->second.box, &d) == SDL_TRUE) {
+  const uint64_t key = LookIn(first, marks_.size(), d, false);
+  if (auto it = rects_.find(key); it != rects_.end() && SDL_RectEquals(&it->second.box, &d) == SDL_TRUE) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, it->second.texture, nullptr, &d);
     it->second.lastUsed = frame_;
@@ -776,7 +765,7 @@ void SceneRenderer::PaintKept(std::size_t first, const SDL_Rect& d) {
   Paint(first, &d);
   for (std::size_t i = first; i < marks_.size(); ++i)
     if (marks_[i].stretched && SDL_HasIntersection(&marks_[i].box, &d) == SDL_TRUE) return;
-  Store(rects_, key.h, d, 0);
+  Store(rects_, key, d, 0);
 }
 
 void SceneRenderer::Store(std::unordered_map<uint64_t, Composite>& into, uint64_t key, const SDL_Rect& box,

@@ -157,7 +157,7 @@ class SceneRenderer {
   struct Composite {
     SDL_Texture* texture = nullptr;
     SDL_Rect box{0, 0, 0, 0};
-    uint64_t under = 0;  // what lay beneath (UnderLook)
+    uint64_t under = 0;  // what lay beneath (LookIn)
     int64_t lastUsed = 0;
   };
 
@@ -236,9 +236,9 @@ class SceneRenderer {
   // A stepped figure in Paint: its kept picture copied back when what lies beneath is as it was,
   // else drawn and, when the whole of it was drawn, kept.
   void PaintFigure(std::size_t first, std::size_t step);
-  // What the steps from `first` up to `step` show within `box`; 0 when that cannot be kept (a
-  // stretched picture there may land a pixel apart when drawn cut).
-  uint64_t UnderLook(std::size_t first, std::size_t step, const SDL_Rect& box) const;
+  // What the steps from `first` up to `end` show within `box`. With `keepable`, 0 when that cannot
+  // be kept (a stretched picture there may land a pixel apart when drawn cut).
+  uint64_t LookIn(std::size_t first, std::size_t end, const SDL_Rect& box, bool keepable) const;
   void KeepFigure(uint64_t key, std::size_t first, std::size_t step);
   // A rectangle of DrawChanges: while the figures step, copied back as it was painted when all
   // that shows in it looks as it did then, else painted and kept.
