@@ -46,36 +46,13 @@ bool IsInside(const engine::GameObject* hit, const engine::GameObject& go) {
 // changed, and put in order again when only places did.
 const std::vector<engine::Ref<engine::GameObject>>& Named(std::string_view prefix, std::string_view suffix,
                                                           bool exact) {
-  struct Found {
-    const void* world = nullptr;
-    uint64_t names = 0;
-    uint64_t version = 0;
-    std::vector<engine::Ref<engine::GameObject>> objects;
-  };
-  static std::map<std::string, Found, std::less<>> remembered;
+  static std::map<std::string, engine::RememberedWalk, std::less<>> remembered;
   std::string key(exact ? "=" : "~");
   key.append(prefix).append(1, '\0').append(suffix);
-  Found& found = remembered[key];
-  const void* world = engine::Engine::TryCurrent();
-  const uint64_t names = engine::GameObject::NamesVersion();
-  const uint64_t version = engine::GameObject::TreeVersion();
-  if (found.world == world && found.names == names && found.version != version &&
-      engine::GameObject::SortInWalkOrder(found.objects))
-    found.version = version;
-  if (found.world != world || found.names != names || found.version != version) {
-    found.world = world;
-    found.names = names;
-    found.version = version;
-    found.objects.clear();
-    for (engine::GameObject* root : engine::LoadedRootObjects())
-      root->Walk([&](engine::GameObject& go) {
-        const std::string& name = go.name();
-        if (exact ? name == prefix : name.starts_with(prefix) && name.ends_with(suffix))
-          found.objects.emplace_back(&go);
-        return true;
-      });
-  }
-  return found.objects;
+  return remembered[key].Objects([&](const engine::GameObject& go) {
+    const std::string& name = go.name();
+    return exact ? name == prefix : name.starts_with(prefix) && name.ends_with(suffix);
+  });
 }
 
 // Met by a walk of the shown objects: shown, as is every object above it.

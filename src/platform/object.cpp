@@ -278,43 +278,22 @@ GameObject* GameObject::FindDescendant(std::string_view wanted) const {
 GameObject* GameObject::Find(std::string_view pathOrName) {
   const auto parts = SplitPath(pathOrName);
   if (parts.empty()) return nullptr;
-  const auto roots = LoadedRootObjects();
   if (parts.size() > 1 || pathOrName.find('/') != std::string_view::npos) {
-    for (GameObject* root : roots) {
+    for (GameObject* root : LoadedRootObjects()) {
       if (root->name_ != parts[0] || !root->activeInHierarchy_ || root->destroying_) continue;
       if (GameObject* found = FollowPath(root, parts, 1, false)) return found;
     }
     return nullptr;
   }
-  // The objects of that name, in walk order and inactive ones included, are remembered while the
-  // tree keeps its names: the game and the bot ask for the same few names frame after frame.
-  struct Named {
-    const World* world = nullptr;
-    uint64_t names = 0;
-    uint64_t version = 0;
-    std::vector<Ref<GameObject>> objects;
-  };
-  static std::map<std::string, Named, std::less<>> remembered;
+  // The objects of that name are remembered: the game and the bot ask for the same few names frame
+  // after frame.
+  static std::map<std::string, RememberedWalk, std::less<>> remembered;
   auto it = remembered.find(parts[0]);
-  if (it == remembered.end()) it = remembered.emplace(std::string(parts[0]), Named{}).first;
-  Named& named = it->second;
-  const World* world = World::TryCurrent();
-  if (named.world == world && named.names == namesVersion_ && named.version != treeVersion_ &&
-      SortInWalkOrder(named.objects))
-    named.version = treeVersion_;
-  if (named.world != world || named.names != namesVersion_ || named.version != treeVersion_) {
-    named.world = world;
-    named.names = namesVersion_;
-    named.version = treeVersion_;
-    named.objects.clear();
-    for (GameObject* root : roots)
-      root->Walk([&](GameObject& go) {
-        if (go.name_ == parts[0]) named.objects.emplace_back(&go);
-        return true;
-      });
-  }
+  if (it == remembered.end()) it = remembered.emplace(std::string(parts[0]), RememberedWalk{}).first;
+  const std::string_view name = parts[0];
+  const auto& named = it->second.Objects([name](const GameObject& go) { return go.name_ == name; });
   // What a walk of the shown objects meets first: shown, as is every object above it.
-  for (const Ref<GameObject>& ref : named.objects) {
+  for (const Ref<GameObject>& ref : named) {
     GameObject* go = ref.Get();
     if (go == nullptr || go->destroying_) continue;
     bool shown = true;
@@ -322,6 +301,19 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
     if (shown) return go;
   }
   return nullptr;
+}
+
+bool RememberedWalk::StillHolds() {
+  const World* world = World::TryCurrent();
+  const uint64_t names = GameObject::NamesVersion();
+  const uint64_t version = GameObject::TreeVersion();
+  if (world_ == world && names_ == names && version_ != version && GameObject::SortInWalkOrder(objects_))
+    version_ = version;
+  if (world_ == world && names_ == names && version_ == version) return true;
+  world_ = world;
+  names_ = names;
+  version_ = version;
+  return false;
 }
 
 bool GameObject::SortInWalkOrder(std::vector<Ref<GameObject>>& objects) {

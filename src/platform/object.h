@@ -354,6 +354,34 @@ T* Component::GetComponentInParent() const {
 // Implemented by the world: the top-level objects of every loaded scene, active scene first.
 std::vector<GameObject*> LoadedRootObjects();
 
+// The objects of the loaded scenes that `fits` picks, hidden ones included, in the order a walk
+// meets them, for a question asked frame after frame: walked again only when the tree's names (or
+// the world) changed, put in order again when only places did.
+class RememberedWalk {
+ public:
+  template <typename Fits>
+  const std::vector<Ref<GameObject>>& Objects(Fits&& fits) {
+    if (StillHolds()) return objects_;
+    objects_.clear();
+    for (GameObject* root : LoadedRootObjects())
+      root->Walk([&](GameObject& go) {
+        if (fits(go)) objects_.emplace_back(&go);
+        return true;
+      });
+    return objects_;
+  }
+
+ private:
+  const World* world_ = nullptr;
+  uint64_t names_ = 0;
+  uint64_t version_ = 0;
+  std::vector<Ref<GameObject>> objects_;
+
+  // True when the remembered objects still answer (put in order again if need be); else dated now
+  // for the walk that follows.
+  bool StillHolds();
+};
+
 template <typename T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
   for (GameObject* root : LoadedRootObjects())
