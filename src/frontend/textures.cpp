@@ -325,14 +325,20 @@ void TextureCache::EndFrame() {
       }
     }
     // A picture shown at several sizes may be drawn at only one of them in a frame (the window
-    // redraws what changed): the largest is remembered until it has been drawn smaller a while.
+    // redraws what changed), and a figure's part changes size with its pose: the largest is
+    // remembered until it has been drawn smaller, at one size, a while.
     constexpr int kRecentFrames = 120;
     if (e.wantedScale >= e.recentHigh) {
       e.recentHigh = e.wantedScale;
       e.sinceHigh = 0;
-    } else if (e.wantedScale > 0 && ++e.sinceHigh > kRecentFrames) {
-      e.recentHigh = e.wantedScale;
-      e.sinceHigh = 0;
+    } else if (e.wantedScale > 0) {
+      if (std::fabs(e.wantedScale - e.heldAt) > e.heldAt * 0.005f) {
+        e.heldAt = e.wantedScale;
+        e.sinceHigh = 0;
+      } else if (++e.sinceHigh > kRecentFrames) {
+        e.recentHigh = e.wantedScale;
+        e.sinceHigh = 0;
+      }
     }
     e.lastDrawn = e.wantedScale;
     e.wantedScale = 0;
@@ -351,7 +357,9 @@ bool TextureCache::Settle() {
     auto owner = e.owner.lock();
     if (!owner || owner->format() != engine::Texture::Format::Svg) continue;
     e.stale = true;
-    e.target = e.lastDrawn;
+    // At the largest it was drawn at lately: a figure's part changes size with its pose, and one
+    // settled at the last pose's size would be redone at the next still moment, at another.
+    e.target = std::max(e.lastDrawn, e.recentHigh);
     e.headroom = false;
     any = true;
   }

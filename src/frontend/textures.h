@@ -55,7 +55,9 @@ class TextureCache {
   // keep that size, are redone on their next use; entries whose texture is gone are dropped.
   void EndFrame();
   // While the picture stands still: SVGs last drawn at another size than their raster are marked
-  // to be redone at exactly that size. True when any was (the screen is then worth drawing again).
+  // to be redone at that size, or at the largest they were drawn at lately where that is larger
+  // (a figure's part, whose size goes with its pose). True when any was (the screen is then worth
+  // drawing again).
   bool Settle();
   // Changes whenever a raster is redone, so that a fingerprint of the screen can include it.
   uint64_t generation() const { return generation_; }
@@ -77,7 +79,8 @@ class TextureCache {
     float largest = 0;      // the largest scale it was rastered at
     bool headroom = false;  // redo it a little larger: it is growing
     float recentHigh = 0;   // the largest asked for lately (see EndFrame)
-    int sinceHigh = 0;      // frames drawn smaller since
+    int sinceHigh = 0;      // frames drawn smaller since, at about heldAt
+    float heldAt = 0;       // the size it is drawn at while smaller than recentHigh
     bool failed = false;
     bool stale = false;
   };

@@ -465,6 +465,45 @@ TEST_F(RendererTest, APictureShownAtTwoSizesSettlesOnce) {
   EXPECT_TRUE(settled) << "left at the smaller size alone";
 }
 
+// A figure's part changes size with its pose, in a quick loop or a slow one. Settled at a still
+// moment (the window's gold ticks), it is rastered once, at the largest it was drawn at lately; at
+// the last pose's size it would be rastered anew at the next still moment, and each new raster
+// draws the whole window again and loses every kept pose.
+TEST_F(RendererTest, APictureChangingSizeWithItsPoseSettlesOnceAtItsLargest) {
+  frontend::TextureCache& cache = scene_->textures();
+  struct Case {
+    const char* loop;
+    int frames;  // one round of the loop
+  };
+  for (const Case& c : {Case{"quick", 6}, Case{"slow, its largest pose rarer than every 120 frames", 400}}) {
+    SCOPED_TRACE(c.loop);
+    const std::string name = std::string("Pictures/part") + std::to_string(c.frames);
+    t.WriteAsset(name + ".svg", kPattern);
+    const auto sprite = engine::Sprite::Load(name);
+    ASSERT_TRUE(sprite && sprite->texture());
+    const auto& texture = sprite->texture();
+    const glm::vec2 one(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    auto scaleAt = [&](int frame) {  // 1 up to 1.03 and back down, once a round
+      const int at = frame % c.frames;
+      const float half = static_cast<float>(c.frames) / 2;
+      return 1 + 0.03f * (1 - std::fabs(static_cast<float>(at) - half) / half);
+    };
+    int frame = 0;
+    auto draw = [&] {
+      cache.Get(texture, one * scaleAt(frame++));
+      cache.EndFrame();
+    };
+    while (frame < c.frames) draw();  // one round, drawn from the first pose's raster
+    const int before = cache.rasterisations();
+    for (int still = 0; still < 60; ++still) {
+      for (int i = 0; i < c.frames / 6 + 5; ++i) draw();
+      cache.Settle();
+      draw();  // the settled raster is made
+    }
+    EXPECT_EQ(cache.rasterisations() - before, 1);
+  }
+}
+
 // The large pictures of a screen's first frame are kept in the data folder: the next run's first
 // frame copies them, pixel for pixel the raster; a copy that was damaged, or one of a picture whose
 // file has changed since, is not used but rastered again. Small pictures are not kept.
