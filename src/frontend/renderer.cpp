@@ -228,6 +228,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
 
 SceneRenderer::~SceneRenderer() {
   if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+  if (scratch_ != nullptr) SDL_DestroyTexture(scratch_);
   for (auto& [key, entry] : stretches_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, t] : texts_)
     if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
@@ -932,7 +933,8 @@ void SceneRenderer::Polygon(const std::vector<glm::vec2>& fractions, const Rect&
 }
 
 void SceneRenderer::Triangles(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas,
-                              glm::vec4 uvRect, SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend) {
+                              glm::vec4 uvRect, SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend,
+                              bool submit) {
   const auto base = static_cast<int>(vertices_.size());
   for (const glm::vec2 f : fractions) {
     const glm::vec4 local{rect.x + f.x * rect.width, rect.y + f.y * rect.height, 0, 1};
@@ -950,7 +952,7 @@ void SceneRenderer::Triangles(const std::vector<glm::vec2>& fractions, const Rec
   } else {
     for (int i : Triangulate(fractions)) indices_.push_back(base + i);
   }
-  Submit(texture, blend);
+  if (submit) Submit(texture, blend);
 }
 
 bool SceneRenderer::PixelRect(glm::vec2 lo, glm::vec2 hi, const Rect& rect, const glm::mat4& toCanvas, SDL_Rect& out,
@@ -1546,14 +1548,97 @@ void SceneRenderer::DrawSkeleton(const Extra& e) {
     const glm::vec2 drawn{sr.width * axis.x / std::max(1e-4f, uv.z - uv.x),
                           sr.height * axis.y / std::max(1e-4f, uv.w - uv.y)};
     const glm::vec4 colour = pose[i].worldColor * glm::vec4(1, 1, 1, e.alpha);
-    Polygon(kUnitSquare, quad, toCanvas, uv, ToColor(colour), textures_.Get(texture, drawn), SDL_BLENDMODE_BLEND);
+    DrawPart(quad, toCanvas, uv, ToColor(colour), textures_.Get(texture, drawn));
     // A hit flash: the part's silhouette in the flash colour over it.
     if (look.flash > 0) {
       const glm::vec4 f{glm::vec3(look.flashColor), colour.a * look.flash};
-      Polygon(kUnitSquare, quad, toCanvas, uv, ToColor(f), textures_.Get(texture, drawn, Variant::Silhouette),
-              SDL_BLENDMODE_BLEND);
+      DrawPart(quad, toCanvas, uv, ToColor(f), textures_.Get(texture, drawn, Variant::Silhouette));
     }
   }
+}
+
+void SceneRenderer::DrawPart(const Rect& quad, const glm::mat4& toCanvas, glm::vec4 uv, SDL_Color color,
+                             SDL_Texture* texture) {
+  if (texture == nullptr) return;
+  if (Copy(kUnitSquare, quad, toCanvas, uv, color, texture, SDL_BLENDMODE_BLEND)) return;
+  if (!software_ || measuring_ || partsAsTriangles_) {
+    Triangles(kUnitSquare, quad, toCanvas, uv, color, texture, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  // A turned part. SDL's software renderer blends and tints triangles through its slowest per-pixel
+  // path, at several times the cost of laying the same texels down untinted and unblended: they are
+  // laid into a scratch texture that way and that is blended onto the picture as one copy. Each
+  // pixel takes the texel the triangles would have given it.
+  Triangles(kUnitSquare, quad, toCanvas, uv, {255, 255, 255, 255}, nullptr, SDL_BLENDMODE_NONE, false);
+  auto asTriangles = [&] {
+    for (SDL_Vertex& v : vertices_) v.color = color;
+    Submit(texture, SDL_BLENDMODE_BLEND);
+  };
+  float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : vertices_) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+  const SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) - left + 1, static_cast<int>(std::ceil(y1)) - top + 1};
+  SDL_Rect shown = box;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const SDL_Rect all{0, 0, outW, outH};
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  // Corners left of or above the picture's edge would be rounded another way once moved into the
+  // scratch texture: those keep to triangles, as does a part too large for it.
+  constexpr int kMostScratch = 1024;
+  const bool fits = left >= 0 && top >= 0 && box.w <= kMostScratch && box.h <= kMostScratch;
+  if (!fits) {
+    asTriangles();
+    return;
+  }
+  Touch(box);
+  if (SDL_IntersectRect(&shown, &all, &shown) == SDL_FALSE ||
+      (clipped && SDL_IntersectRect(&shown, &clip, &shown) == SDL_FALSE)) {
+    vertices_.clear();  // wholly outside what is drawn
+    indices_.clear();
+    return;
+  }
+  if (scratch_ == nullptr || scratchWidth_ < box.w || scratchHeight_ < box.h) {
+    if (scratch_ != nullptr) SDL_DestroyTexture(scratch_);
+    scratchWidth_ = std::max(scratchWidth_, std::max(box.w, 256));
+    scratchHeight_ = std::max(scratchHeight_, std::max(box.h, 256));
+    scratch_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchWidth_, scratchHeight_);
+  }
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (scratch_ == nullptr || SDL_SetRenderTarget(renderer_, scratch_) != 0) {
+    asTriangles();
+    return;
+  }
+  for (SDL_Vertex& v : vertices_) {
+    v.position.x -= static_cast<float>(left);
+    v.position.y -= static_cast<float>(top);
+  }
+  const SDL_Rect inScratch{shown.x - left, shown.y - top, shown.w, shown.h};
+  SDL_RenderSetClipRect(renderer_, &inScratch);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderFillRect(renderer_, &inScratch);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+  vertices_.clear();
+  indices_.clear();
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_SetTextureColorMod(scratch_, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(scratch_, color.a);
+  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, scratch_, &inScratch, &shown);
 }
 
 }  // namespace frontend

@@ -63,6 +63,9 @@ class SceneRenderer {
   // frame to the next, or in a texture of ours (false). Unless told, on the window with SDL's
   // software renderer only.
   void KeepOnWindow(bool onWindow) { keepOnWindow_ = onWindow; }
+  // Turned figure parts as SDL's own tinted, blended triangles (true) rather than laid into a
+  // scratch texture and blended from there, as SDL's software renderer has them. For checks.
+  void TurnedPartsAsTriangles(bool asTriangles) { partsAsTriangles_ = asTriangles; }
   // The kept picture's pixels (ARGB8888, `width` x `height`, rows from the top); false before
   // anything was kept. For checking it against the frame drawn whole.
   bool ReadKept(std::vector<uint32_t>& pixels, int& width, int& height);
@@ -190,7 +193,10 @@ class SceneRenderer {
   bool kept_ = false;
   bool windowKeepsPixels_ = false;
   std::optional<bool> keepOnWindow_;
-  SDL_Texture* layer_ = nullptr;  // the kept picture, where the window does not keep its own
+  SDL_Texture* layer_ = nullptr;    // the kept picture, where the window does not keep its own
+  SDL_Texture* scratch_ = nullptr;  // where a turned figure part is laid down before it is blended
+  int scratchWidth_ = 0, scratchHeight_ = 0;
+  bool partsAsTriangles_ = false;
   int layerWidth_ = 0, layerHeight_ = 0;
   int64_t redrawnPixels_ = 0;
   std::vector<SDL_Rect> dirty_;
@@ -279,7 +285,9 @@ class SceneRenderer {
   bool Split(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas, glm::vec4 uvRect,
              SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend);
   void Triangles(const std::vector<glm::vec2>& fractions, const Rect& rect, const glm::mat4& toCanvas, glm::vec4 uvRect,
-                 SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend);
+                 SDL_Color color, SDL_Texture* texture, SDL_BlendMode blend, bool submit = true);
+  // One part of a figure, blended over the picture.
+  void DrawPart(const Rect& quad, const glm::mat4& toCanvas, glm::vec4 uv, SDL_Color color, SDL_Texture* texture);
   // The pixels whose centres lie in the fractions lo..hi of `rect`, when it lands upright on screen
   // (with its corners in pixels, bottom left and top right).
   bool PixelRect(glm::vec2 lo, glm::vec2 hi, const Rect& rect, const glm::mat4& toCanvas, SDL_Rect& out, glm::vec2& low,

@@ -440,6 +440,66 @@ TEST_F(RendererTest, ASteppedFiguresKeptPosesAreTheFigureDrawnAgain) {
   EXPECT_EQ(KeptAgainstWhole(), 0) << "back to the clock's poses";
 }
 
+// A turned part of a figure shows the pixels SDL's own tinted, blended triangles give it: at many
+// angles, tinted and see-through, over a backdrop, whole and when only a rectangle cutting through
+// the figure is redrawn.
+TEST_F(RendererTest, TurnedFigurePartsShowWhatTheirTrianglesWouldShow) {
+  const auto doc = nlohmann::json::parse(R"({
+    "parts": [ { "name": "body", "sprite": "Pictures/pattern3", "position": [0, 0], "rotation": 12.5 },
+               { "name": "arm", "parent": "body", "sprite": "Pictures/pattern2", "position": [30, 40],
+                 "pivot": [0.1, 0.5], "color": [1, 0.6, 0.4, 0.7] },
+               { "name": "hand", "parent": "arm", "sprite": "Pictures/pattern", "position": [35, -5],
+                 "scale": [0.6, 1.4], "rotation": -71 },
+               { "name": "upright", "sprite": "Pictures/flat", "position": [-50, 20], "color": [1, 1, 1, 0.5] } ],
+    "clips": [ { "name": "wave", "duration": 1.0, "loop": true,
+                 "parts": { "arm": { "rotation": [ { "time": 0, "value": 0 }, { "time": 1.0, "value": -360 } ] },
+                            "body": { "position": [ { "time": 0, "value": [0, 0] }, { "time": 0.5, "value": [13, 7] },
+                                                    { "time": 1.0, "value": [0, 0] } ] } } } ] })");
+  std::string error;
+  const std::shared_ptr<const engine::SkeletonData> data = engine::SkeletonData::FromJson(doc, error);
+  ASSERT_NE(data, nullptr) << error;
+  Picture("Backdrop", 40, 100, 640, 1000, "pattern");
+  auto* figure = Place("Figure", 300, 600, 10, 10)->AddComponent<engine::SkeletonAnimation>();
+  figure->skeletonData = data;
+  figure->Initialize(true);
+  ASSERT_NE(figure->SetAnimation(0, "wave", true), nullptr);
+  engine::Image* mover = Picture("Mover", 250, 560, 40, 40, "flat");
+
+  std::vector<uint32_t> asTriangles;
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    // Each frame drawn both ways at the same moment of the clip.
+    scene_->TurnedPartsAsTriangles(true);
+    Frame();
+    asTriangles = pixels_;
+    scene_->TurnedPartsAsTriangles(false);
+    figure->timeScale = 0;
+    Frame();
+    figure->timeScale = 1;
+    int bad = 0, worst = 0;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+      if (pixels_[i] == asTriangles[i]) continue;
+      ++bad;
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((pixels_[i] >> shift) & 255) -
+                                         static_cast<int>((asTriangles[i] >> shift) & 255)));
+    }
+    EXPECT_EQ(bad, 0) << "the largest difference in a channel: " << worst;
+    EXPECT_EQ(KeptAgainstWhole(), 0);
+  }
+  // The figure standing still and a rectangle through it redrawn on its own, its see-through part
+  // reaching out of it: the kept picture is the frame drawn whole.
+  figure->timeScale = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(testing::Message() << "still, frame " << frame);
+    mover->transform().anchoredPosition({250 + 6.0f * static_cast<float>(frame), 560});
+    EXPECT_EQ(KeptAgainstWhole(), 0);
+    if (frame > 0) {
+      EXPECT_LT(scene_->redrawnPixels(), 100 * 100);
+    }
+  }
+}
+
 // A picture shown at two sizes whose draws come in turns (the window redraws only what changed)
 // settles at the larger, instead of being rastered again at every still moment; left at the
 // smaller alone, it settles there after a while.
