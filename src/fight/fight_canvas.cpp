@@ -32,14 +32,14 @@ using SkillNotarize = Monster::SkillNotarize;
 
 void FightCanvas::Describe(engine::FieldList<FightCanvas>& f) { f.Field("actorParent", &FightCanvas::actorParent); }
 
-namespace {
-
-bool HasMonsters(ChangeType type, int32_t level) {
+bool ChangeHasMonsters(ChangeType type, int32_t level) {
   CfgManager* cfg = Cfg();
   if (cfg == nullptr) return false;
   const std::optional<MonsterList> monsters = cfg->GetMonsterData(type, level);
   return monsters.has_value() && !monsters->empty();
 }
+
+namespace {
 
 engine::Sequence HideInfoLater(engine::Ref<FightCanvas> screen, uint64_t shown) {
   co_await engine::RealSeconds(FightCanvas::InfoSeconds);
@@ -514,7 +514,7 @@ bool FightCanvas::NextLevel() {
   if (!changeItemData) return false;
   ChangeItemData& record = *changeItemData;
   record.Level += 1;
-  if (HasMonsters(record.changeType, record.Level)) {
+  if (ChangeHasMonsters(record.changeType, record.Level)) {
     DestroyActor();
     if (Init(changeItemData)) {
       UpData();

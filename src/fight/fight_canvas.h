@@ -23,6 +23,9 @@ class BaseText;
 class FigthManager;
 class SkillButton;
 
+// Whether the design tables give a fight of this type and level any monster (false before they load).
+bool ChangeHasMonsters(ChangeType type, int32_t level);
+
 class FightCanvas : public BasePanel {
  public:
   static void Describe(engine::FieldList<FightCanvas>& f);

@@ -25,17 +25,6 @@ void NormalChange::Describe(engine::FieldList<NormalChange>& f) {
       .Field("scrollView", &NormalChange::scrollView);
 }
 
-namespace {
-
-bool HasMonsters(ChangeType type, int32_t level) {
-  CfgManager* cfg = Cfg();
-  if (cfg == nullptr) return false;
-  const std::optional<MonsterList> monsters = cfg->GetMonsterData(type, level);
-  return monsters.has_value() && !monsters->empty();
-}
-
-}  // namespace
-
 void NormalChange::OnEnable() {
   BasePanel::OnEnable();
   SetPressable(changeBtn.Get(), true);
@@ -72,7 +61,7 @@ void NormalChange::StartSet(std::shared_ptr<ChangeItemData> data) {
   ChangeItemData* record = changeItemData.get();
   if (record == nullptr || !record->Open) return;
   // A ladder past its last designed level shows the last one.
-  if (!HasMonsters(record->changeType, record->Level)) record->Level -= 1;
+  if (!ChangeHasMonsters(record->changeType, record->Level)) record->Level -= 1;
   const bool wasShown = gameObject().activeSelf();
   gameObject().SetActive(true);
   if (!wasShown) PopIn();
@@ -191,7 +180,7 @@ void NormalChange::ChangeFunc() {
   }
   fight->gameObject().SetActive(true);
   fight->Init();
-  if (HasMonsters(record->changeType, record->Level)) {
+  if (ChangeHasMonsters(record->changeType, record->Level)) {
     fight->Init(changeItemData);
     fight->DataInit();
   } else {
