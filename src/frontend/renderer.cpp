@@ -563,6 +563,7 @@ void SceneRenderer::DrawChanges() {
     windowKeepsPixels_ = keepOnWindow_
                              ? *keepOnWindow_
                              : SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+    keptFormat_ = KeptFormat();
   }
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -644,6 +645,11 @@ void SceneRenderer::DrawChanges() {
     }
   }
   composing_ = false;
+  redrawn_.clear();
+  if (redrawnPixels_ >= static_cast<int64_t>(width) * height)
+    redrawn_.push_back({0, 0, width, height});
+  else
+    redrawn_ = dirty_;
   settled_ = textures_.generation() == rastersBefore;
   shown_ = marks_;
   shownWhole_ = whole_;
@@ -769,6 +775,22 @@ void SceneRenderer::PaintKept(std::size_t first, const SDL_Rect& d) {
   Store(rects_, key, d, 0);
 }
 
+Uint32 SceneRenderer::KeptFormat() const {
+  // Kept pictures are copied back opaque: in the pixels' own format SDL's software renderer copies
+  // them row by row instead of converting every pixel.
+  constexpr Uint32 kDefault = SDL_PIXELFORMAT_ARGB8888;
+  SDL_Window* window = windowKeepsPixels_ && software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+  if (window == nullptr) return kDefault;
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format) || SDL_ISPIXELFORMAT_FOURCC(format))
+    return kDefault;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return kDefault;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == format) return format;
+  return kDefault;
+}
+
 void SceneRenderer::Store(std::unordered_map<uint64_t, Composite>& into, uint64_t key, const SDL_Rect& box,
                           uint64_t under) {
   // Room for a few figures' loops. Kept pictures come back in a cycle, so when the room is full
@@ -798,8 +820,8 @@ void SceneRenderer::Store(std::unordered_map<uint64_t, Composite>& into, uint64_
     if (compositeBytes_ + bytes > kMostBytes) return;
   }
   readBack_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
-  if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), box.w * 4) != 0) return;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+  if (SDL_RenderReadPixels(renderer_, &box, keptFormat_, readBack_.data(), box.w * 4) != 0) return;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, keptFormat_, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
   if (texture == nullptr) return;
   if (SDL_UpdateTexture(texture, nullptr, readBack_.data(), box.w * 4) != 0) {
     SDL_DestroyTexture(texture);

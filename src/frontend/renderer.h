@@ -78,6 +78,10 @@ class SceneRenderer {
   bool drewSettled() const { return settled_; }
   // Pixels the last DrawChanges redrew.
   int64_t redrawnPixels() const { return redrawnPixels_; }
+  // Where: the rectangles the last DrawChanges drew on, in the window's pixels.
+  const std::vector<SDL_Rect>& redrawnRects() const { return redrawn_; }
+  // The picture is kept on the window's own pixels (known after the first DrawChanges).
+  bool keptOnWindow() const { return windowKeepsPixels_; }
   // While only the figures' idle loops move, the window steps them: each figure on a looping clip
   // is posed as it was at the last multiple of `period` seconds of its clock, with its clip time on
   // a grid of about `period` that fits the loop whole, so that every loop goes through the same
@@ -200,6 +204,7 @@ class SceneRenderer {
   int layerWidth_ = 0, layerHeight_ = 0;
   int64_t redrawnPixels_ = 0;
   std::vector<SDL_Rect> dirty_;
+  std::vector<SDL_Rect> redrawn_;
   std::unordered_map<StretchKey, Stretch, StretchHash> stretches_;
   std::unordered_map<StretchKey, int64_t, StretchHash> asked_;  // the frame a stretch was first asked for
   int64_t stretchedBytes_ = 0;
@@ -215,7 +220,8 @@ class SceneRenderer {
   uint64_t stretchedReleases_ = 0;  // the texture cache's count when they were checked
   uint64_t stretchChanges_ = 0;     // stretches made and dropped
   bool makeStretches_ = true;
-  bool software_ = false;  // SDL's software renderer
+  bool software_ = false;                         // SDL's software renderer
+  Uint32 keptFormat_ = SDL_PIXELFORMAT_ARGB8888;  // of the figures' and rectangles' kept pictures
   bool settled_ = true;
   // While a step draws: the pixels it touches, and the rectangle everything is clipped to.
   SDL_Rect touched_{0, 0, 0, 0};
@@ -251,6 +257,8 @@ class SceneRenderer {
   void PaintKept(std::size_t first, const SDL_Rect& d);
   void Store(std::unordered_map<uint64_t, Composite>& into, uint64_t key, const SDL_Rect& box, uint64_t under);
   void ForgetFigures();
+  // The pixel format kept pictures are stored in: where they are copied to.
+  Uint32 KeptFormat() const;
   void Touch(SDL_Rect r);
   void AddDirty(SDL_Rect r, int width, int height);
   // An opaque picture over the whole canvas, drawn plainly: nothing before it shows. With

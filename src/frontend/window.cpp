@@ -141,7 +141,8 @@ class Window {
   std::optional<SDL_FingerID> finger_;
   std::optional<glm::vec2> pendingMove_;
   double period_ = 1.0 / 60;
-  bool vsynced_ = false;  // the present waits for the display's refresh
+  bool vsynced_ = false;         // the present waits for the display's refresh
+  bool partialPresent_ = false;  // SDL's software renderer, drawing on the window's surface
   FramePacer pacer_;
   double start_ = 0;
   std::size_t nextScript_ = 0;
@@ -168,6 +169,9 @@ class Window {
   void UpdateScreen();
   ViewTransform View() const;
   void RenderSystem();
+  // Shows the frame drawn: with SDL's software renderer drawing on the window's own pixels, only
+  // the rectangles redrawn go to the display.
+  void Present();
   bool Pump(bool& quit);
   // Waits for the next frame's deadline, a refresh period after the last one's.
   void AwaitNextFrame(std::chrono::steady_clock::time_point frameStart);
@@ -245,6 +249,7 @@ bool Window::Open() {
     result_.renderer = info.name;
     // SDL's software renderer says it syncs when asked to, but its present does not wait.
     vsynced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    partialPresent_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && !engine::RunsInBrowser();
   }
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) period_ = 1.0 / mode.refresh_rate;
@@ -330,13 +335,24 @@ void Window::RenderSystem() {
   scene_->DrawChanges();
   result_.redrawnMegapixels += static_cast<double>(scene_->redrawnPixels()) / 1e6;
   if (checkKept_) CheckKept();
-  SDL_RenderPresent(renderer_);
+  Present();
   scene_->EndFrame();
   lastSignature_ = signature;
   forceDraw_ = false;
   if (result_.drawnFrames++ == 0)
     result_.firstFrameSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.startedAt).count();
+}
+
+void Window::Present() {
+  if (partialPresent_ && scene_->keptOnWindow()) {
+    const std::vector<SDL_Rect>& rects = scene_->redrawnRects();
+    // The queued drawing is done on the window's pixels first; then only what changed is sent.
+    if (SDL_RenderFlush(renderer_) == 0 &&
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
+      return;
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 void Window::Handle(const SDL_Event& e, bool& quit, bool& input) {

@@ -761,7 +761,7 @@ TEST_F(RendererTest, TheKeptPictureIsTheWholeFrameDrawnAgain) {
   engine::Image* front = Picture("Front", 0, 0, 720, 1280, "flat");
   front->gameObject().SetActive(false);
 
-  std::vector<uint32_t> kept(static_cast<std::size_t>(kWidth) * kHeight), whole(kept.size()), readBack;
+  std::vector<uint32_t> kept(static_cast<std::size_t>(kWidth) * kHeight), whole(kept.size()), readBack, before;
   for (const bool inTexture : {false, true}) {
     SCOPED_TRACE(inTexture ? "kept in a texture" : "kept on the window");
     scene_ = std::make_unique<frontend::SceneRenderer>(renderer_, *fonts_);
@@ -784,6 +784,21 @@ TEST_F(RendererTest, TheKeptPictureIsTheWholeFrameDrawnAgain) {
       ASSERT_TRUE(w == kWidth && h == kHeight) << w << " x " << h;
       for (std::size_t i = 0; i < kept.size(); ++i) differ += (kept[i] | 0xFF000000u) != (readBack[i] | 0xFF000000u);
       EXPECT_EQ(differ, 0) << "pixels of the kept picture read back that the window does not show";
+      // Only the rectangles redrawn are sent to the display: every pixel that changed lies in one.
+      if (!inTexture && !before.empty()) {
+        int unsent = 0;
+        for (int y = 0; y < kHeight; ++y)
+          for (int x = 0; x < kWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+            if ((kept[i] | 0xFF000000u) == (before[i] | 0xFF000000u)) continue;
+            const SDL_Point p{x, y};
+            bool sent = false;
+            for (const SDL_Rect& r : scene_->redrawnRects()) sent = sent || SDL_PointInRect(&p, &r) == SDL_TRUE;
+            unsent += sent ? 0 : 1;
+          }
+        EXPECT_EQ(unsent, 0) << "changed pixels outside the rectangles redrawn";
+      }
+      before = inTexture ? std::vector<uint32_t>{} : kept;
       SDL_SetRenderTarget(renderer_, target_);
       scene_->Draw();
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), kWidth * 4);
