@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/internal/world.h"
 #include "platform/log.h"
@@ -119,6 +121,15 @@ void Component::enabled(bool value) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
+namespace detail {
+
+uint32_t ComponentTypeNumber(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> numbers;
+  return numbers.try_emplace(std::type_index(type), static_cast<uint32_t>(numbers.size() + 1)).first->second;
+}
+
+}  // namespace detail
+
 bool Component::IsTransform() const { return dynamic_cast<const Transform*>(this) != nullptr; }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
@@ -155,6 +166,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = go;
   go->transform_ = transform.get();
+  transform->typeNumber_ = detail::ComponentTypeNumber(typeid(*transform));
   go->components_.push_back(std::move(transform));
   if (parent != nullptr) {
     go->parent_ = parent;
@@ -180,6 +192,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   if (!component) return nullptr;
   Component* c = component.get();
   c->gameObject_ = this;
+  c->typeNumber_ = detail::ComponentTypeNumber(typeid(*c));
   components_.push_back(std::move(component));
   World::Current().ComponentAdded(*c);
   return c;

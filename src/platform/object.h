@@ -14,11 +14,13 @@
 // object is gone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/sequence.h"
@@ -151,6 +153,7 @@ class Component : public Object {
   bool noLateUpdate_ = false;        // LateUpdate is the empty one
   int32_t updateSlot_ = -1;          // index in the world's update list
   int32_t lateSlot_ = -1;            // index in the world's late-update list
+  uint32_t typeNumber_ = 0;          // detail::ComponentTypeNumber of its type, 0 before it is added
   std::vector<uint32_t> sequences_;  // scheduler slots of the sequences this component runs
 
  public:
@@ -279,10 +282,37 @@ T* GameObject::AddComponent(Args&&... args) {
   return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
+namespace detail {
+
+// A small number for each type of component made so far, from 1, so that casts can be looked up.
+uint32_t ComponentTypeNumber(const std::type_info& type);
+
+// dynamic_cast<T*> remembered per type of component. The lookups ask the same few questions
+// frame after frame, and a failed dynamic_cast climbs the type's bases comparing their names. The
+// answer is kept as the distance from the component to its T part (or "not a T"), which is the
+// same for every object of one type. The game's objects live on the main thread only.
+template <typename T>
+T* CastComponent(Component* c, uint32_t typeNumber) {
+  constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX;
+  constexpr std::ptrdiff_t kNotAT = PTRDIFF_MIN;
+  if (typeNumber == 0) return dynamic_cast<T*>(c);
+  static std::vector<std::ptrdiff_t> known;
+  if (typeNumber >= known.size()) known.resize(typeNumber + 1, kUnknown);
+  std::ptrdiff_t& k = known[typeNumber];
+  if (k == kUnknown) {
+    T* t = dynamic_cast<T*>(c);
+    k = t != nullptr ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotAT;
+    return t;
+  }
+  return k == kNotAT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k);
+}
+
+}  // namespace detail
+
 template <typename T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) return t;
+    if (auto* t = detail::CastComponent<T>(c.get(), c->typeNumber_); t != nullptr && !c->destroying_) return t;
   return nullptr;
 }
 
@@ -290,7 +320,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) out.push_back(t);
+    if (auto* t = detail::CastComponent<T>(c.get(), c->typeNumber_); t != nullptr && !c->destroying_) out.push_back(t);
   return out;
 }
 
