@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/log.h"
@@ -54,6 +56,17 @@ std::optional<float> SetupPictureTop(const engine::SkeletonData& data) {
   return top;
 }
 
+// The same, remembered per skeleton file (packed files do not change while the game runs): each fight makes its
+// fighters anew after the unused sprites were let go, and loading every part's sprite again reads the files again.
+std::optional<float> RememberedPictureTop(const engine::SkeletonData& data) {
+  if (data.path().empty()) return SetupPictureTop(data);
+  static std::unordered_map<std::string, std::optional<float>> tops;
+  std::string key = engine::Resources::Cache().root().string();
+  key.append(1, '\n').append(data.path());
+  if (auto it = tops.find(key); it != tops.end()) return it->second;
+  return tops.emplace(std::move(key), SetupPictureTop(data)).first->second;
+}
+
 }  // namespace
 
 std::optional<float> EnemyState::FigureTop() const {
@@ -67,7 +80,7 @@ std::optional<float> EnemyState::FigureTop() const {
   measured_ = data;
   figureTop_.reset();
   if (data == nullptr) return figureTop_;
-  if (const std::optional<float> top = SetupPictureTop(*data)) {
+  if (const std::optional<float> top = RememberedPictureTop(*data)) {
     // The figure stands on the fighter's origin; its own nodes may scale it.
     const float height = figure->transform().TransformPoint(glm::vec3(0, *top, 0)).y -
                          figure->transform().TransformPoint(glm::vec3(0)).y;
