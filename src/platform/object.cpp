@@ -166,7 +166,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = go;
   go->transform_ = transform.get();
-  transform->typeNumber_ = detail::ComponentTypeNumber(typeid(*transform));
+  go->transform_->typeNumber_ = detail::ComponentTypeNumber(typeid(*go->transform_));
   go->components_.push_back(std::move(transform));
   if (parent != nullptr) {
     go->parent_ = parent;

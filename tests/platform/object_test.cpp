@@ -205,6 +205,57 @@ TEST_P(DestroyHookTest, AnOnDestroyThatDeletesItsOwnObjectAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, DestroyHookTest, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "DestroyingTheObject" : "DestroyingTheComponent"; });
 
+// ---- lookups by type ----------------------------------------------------------------------------
+
+// An interface that components take on beside Component, at a different place in each of them.
+struct Sounding {
+  virtual ~Sounding() = default;
+  virtual int Note() const = 0;
+};
+struct Weight {
+  double grams[5] = {};
+};
+class Bell : public engine::Component, public Sounding {
+  int Note() const override { return 1; }
+};
+class Drum : public engine::Component, public Weight, public Sounding {
+  int Note() const override { return 2; }
+};
+class SmallBell : public Bell {};
+class LoudMarker : public Marker {};
+
+TEST_F(EngineTest, TypeLookupsFindTheAskedPartOfEachTypeOfComponent) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  Drum* drum = a->AddComponent<Drum>();
+  Bell* bell = a->AddComponent<Bell>();
+  SmallBell* small = b->AddComponent<SmallBell>();
+  LoudMarker* loud = b->AddComponent<LoudMarker>();
+  ASSERT_NE(static_cast<void*>(static_cast<Sounding*>(drum)), static_cast<void*>(drum));
+
+  // Each question twice: the second answer is the remembered one.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(a->GetComponent<Sounding>(), static_cast<Sounding*>(drum));
+    EXPECT_THAT(a->GetComponents<Sounding>(), ElementsAre(static_cast<Sounding*>(drum), static_cast<Sounding*>(bell)));
+    EXPECT_EQ(b->GetComponent<Sounding>(), static_cast<Sounding*>(small));
+    EXPECT_EQ(b->GetComponent<Sounding>()->Note(), 1);
+    EXPECT_EQ(a->GetComponent<Bell>(), bell);
+    EXPECT_EQ(b->GetComponent<Bell>(), small) << "a derived type answers for its base";
+    EXPECT_EQ(a->GetComponent<Weight>(), static_cast<Weight*>(drum));
+    EXPECT_EQ(b->GetComponent<Weight>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Marker>(), loud);
+    EXPECT_EQ(a->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(a->GetComponent<engine::Transform>(), &a->transform());
+  }
+  // A new object of a type already asked about gets the same answers for its own parts.
+  GameObject* c = GameObject::Create("C");
+  Drum* second = c->AddComponent<Drum>();
+  EXPECT_EQ(c->GetComponent<Sounding>(), static_cast<Sounding*>(second));
+  EXPECT_EQ(c->GetComponent<Sounding>()->Note(), 2);
+  EXPECT_EQ(c->GetComponent<Bell>(), nullptr);
+}
+
 // ---- lookups ------------------------------------------------------------------------------------
 
 // MainUI
