@@ -12,10 +12,17 @@ int SafeArea::TopCutOut() {
   return static_cast<int>(std::trunc(canvasTop - (safe.y + safe.height)));
 }
 
-void SafeArea::Start() { Apply(TopCutOut()); }
+void SafeArea::Start() {
+  seen_ = engine::ScreenMetrics::Changes();
+  Apply(TopCutOut());
+}
 
 void SafeArea::Update() {
-  if (const int cutOut = TopCutOut(); cutOut != applied_) Apply(cutOut);
+  // The cut-out is read again only after the screen's geometry changed.
+  if (const uint64_t changes = engine::ScreenMetrics::Changes(); changes != seen_) {
+    seen_ = changes;
+    if (const int cutOut = TopCutOut(); cutOut != applied_) Apply(cutOut);
+  }
 }
 
 void SafeArea::Apply(int cutOut) {
@@ -34,6 +41,9 @@ void SafeArea::Apply(int cutOut) {
 void SafeAreaHelper::Awake() { trans = &transform(); }
 
 void SafeAreaHelper::Update() {
+  const uint64_t changes = engine::ScreenMetrics::Changes();
+  if (seen_ == changes) return;
+  seen_ = changes;
   const engine::Rect safe = engine::Screen::safeArea();
   if (safe.x == LastSafeArea.x && safe.y == LastSafeArea.y && safe.width == LastSafeArea.width &&
       safe.height == LastSafeArea.height)

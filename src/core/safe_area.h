@@ -3,6 +3,9 @@
 // the edge that has to clear the cut-out.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/fields.h"
 #include "platform/object.h"
 #include "platform/transform.h"
@@ -25,6 +28,7 @@ class SafeArea final : public engine::Component {
  private:
   void Apply(int cutOut);
   int applied_ = 0;
+  uint64_t seen_ = 0;  // the screen's changes when the cut-out was last read
 };
 
 // Every frame: while the safe area differs from the one last applied, the rectangle's sides
@@ -40,4 +44,7 @@ class SafeAreaHelper final : public engine::Component {
  protected:
   void Awake() override;
   void Update() override;
+
+ private:
+  std::optional<uint64_t> seen_;  // the screen's changes when the safe area was last read
 };

@@ -9,17 +9,25 @@ namespace engine {
 void ScreenMetrics::SetSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  Touched();
 }
 
-void ScreenMetrics::designResolution(glm::vec2 value) { design_ = {std::max(1.0f, value.x), std::max(1.0f, value.y)}; }
+void ScreenMetrics::designResolution(glm::vec2 value) {
+  design_ = {std::max(1.0f, value.x), std::max(1.0f, value.y)};
+  Touched();
+}
 
 void ScreenMetrics::SetSafeAreaInsets(float top, float bottom, float left, float right) {
   insets_ = glm::max(glm::vec4(top, bottom, left, right), glm::vec4(0.0f));
   hasInsets_ = true;
   hasSafeArea_ = false;
+  Touched();
 }
 
-void ScreenMetrics::pixelsPerPoint(float value) { pixelsPerPoint_ = value > 0 ? value : 1.0f; }
+void ScreenMetrics::pixelsPerPoint(float value) {
+  pixelsPerPoint_ = value > 0 ? value : 1.0f;
+  Touched();
+}
 
 Rect ScreenMetrics::safeArea() const {
   const auto w = static_cast<float>(width_);

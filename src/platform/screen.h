@@ -15,6 +15,8 @@
 // window at the design size, where a pixel is a canvas unit.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/transform.h"
@@ -25,6 +27,12 @@ namespace engine {
 class ScreenMetrics {
  public:
   static constexpr glm::vec2 kDesignResolution{720.0f, 1280.0f};
+
+  ScreenMetrics() { Touched(); }
+
+  // Moves on every change of any window's geometry (size, safe area, density, design), so that
+  // whatever is worked out from it each frame can be kept while it stands still.
+  static uint64_t Changes() { return changes_; }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -37,6 +45,7 @@ class ScreenMetrics {
     safeArea_ = pixels;
     hasSafeArea_ = true;
     hasInsets_ = false;
+    Touched();
   }
   // The cut-outs at each edge in points: CSS pixels on a web page (env(safe-area-inset-*) as it
   // reads), the window's points on the desktop. Negative values count as 0.
@@ -44,7 +53,10 @@ class ScreenMetrics {
   // Drawable pixels per point (a high-density screen has more than 1); set by the front-end.
   void pixelsPerPoint(float value);
   float pixelsPerPoint() const { return pixelsPerPoint_; }
-  void ClearSafeArea() { hasSafeArea_ = hasInsets_ = false; }
+  void ClearSafeArea() {
+    hasSafeArea_ = hasInsets_ = false;
+    Touched();
+  }
   glm::vec2 designResolution() const { return design_; }
   void designResolution(glm::vec2 value);
 
@@ -60,6 +72,9 @@ class ScreenMetrics {
   Rect safeAreaInCanvas() const;
 
  private:
+  static inline uint64_t changes_ = 0;
+  static void Touched() { ++changes_; }
+
   int width_ = static_cast<int>(kDesignResolution.x);
   int height_ = static_cast<int>(kDesignResolution.y);
   glm::vec2 design_ = kDesignResolution;

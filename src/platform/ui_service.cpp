@@ -15,16 +15,28 @@ UiService& UiService::Current() {
     static UiService detached;
     return detached;
   }
+  // Asked many times a frame (every screen and input read): the last answer stands while its
+  // engine is current and its service lives.
+  static Engine* lastOwner = nullptr;
+  static std::weak_ptr<UiService> lastService;
+  static UiService* last = nullptr;
+  if (engine == lastOwner && !lastService.expired()) return *last;
   // One entry per live engine; an engine's entry expires with its frame systems, so an engine
   // built later at the same address starts afresh.
   static std::vector<std::pair<Engine*, std::weak_ptr<UiService>>> services;
   std::erase_if(services, [](const auto& entry) { return entry.second.expired(); });
+  std::shared_ptr<UiService> found;
   for (const auto& [owner, service] : services)
-    if (owner == engine) return *service.lock();
-  auto service = std::make_shared<UiService>();
-  engine->AddSystem(FramePhase::AfterUpdate, [service] { service->AfterUpdate(); });
-  services.emplace_back(engine, service);
-  return *service;
+    if (owner == engine) found = service.lock();
+  if (found == nullptr) {
+    found = std::make_shared<UiService>();
+    engine->AddSystem(FramePhase::AfterUpdate, [found] { found->AfterUpdate(); });
+    services.emplace_back(engine, found);
+  }
+  lastOwner = engine;
+  lastService = found;
+  last = found.get();
+  return *found;
 }
 
 EventSystem* UiService::RoutingDispatcher() const {

@@ -2,6 +2,7 @@
 // start-up line, the curtain loader, the loading bar, the scene button and the safe-area fitters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "core/house_kit.h"
@@ -293,5 +294,41 @@ TEST(StartupSafeArea, TheFrameClearsTheCutOutsInCanvasUnits) {
     EXPECT_FLOAT_EQ(frame.anchorMax().x, c.right);
     EXPECT_FLOAT_EQ(frame.anchorMin().y, 0.0f);
     EXPECT_FLOAT_EQ(frame.anchorMax().y, 1.0f);
+  }
+}
+
+// A page learns its insets after the start, and a window is resized: the frame follows each
+// change on the next frame, and stays put while nothing changes.
+TEST(StartupSafeArea, TheFrameFollowsCutOutsThatChangeAfterTheStart) {
+  TestEngine t;
+  t.WriteAsset("Scenes/Safe.json", kSafeScene);
+  ASSERT_TRUE(t->world().LoadSceneNow("Safe"));
+  t->RunFrame();
+  engine::Transform& frame = testing_support::ObjectAt("Canvas/Frame")->transform();
+  const auto top = [&] { return frame.anchoredPosition().y + (1 - frame.pivot().y) * frame.sizeDelta().y; };
+  ASSERT_FLOAT_EQ(top(), 10.0f);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float top, left, right;
+  };
+  const Step steps[] = {
+      {"insets", [] { engine::Screen::SetSafeAreaInsets(90, 0, 24, 24); }, -80, 24.0f / 720, 696.0f / 720},
+      {"nothing", [] {}, -80, 24.0f / 720, 696.0f / 720},
+      {"twice the pixels", [] { engine::Screen::SetPixelsPerPoint(2); }, -170, 48.0f / 720, 672.0f / 720},
+      {"a larger window", [] { engine::Screen::SetSize(1440, 2560); }, -80, 24.0f / 720, 696.0f / 720},
+      {"a plain rectangle",
+       [] {
+         engine::Screen::SetSafeArea({0, 0, 1440, 2560});
+       },
+       10, 0, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    t->RunFrame();
+    EXPECT_FLOAT_EQ(top(), step.top);
+    EXPECT_FLOAT_EQ(frame.anchorMin().x, step.left);
+    EXPECT_FLOAT_EQ(frame.anchorMax().x, step.right);
   }
 }
