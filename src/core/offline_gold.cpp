@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include "core/record_limits.h"
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ void OfflineGold::Accrue() {
 engine::Sequence OfflineGold::OnlineTicks() {
   for (;;) {
     co_await engine::Seconds(GetTime);
+    // The gold and its time stamp are stored together: a kill keeps both or neither.
+    const engine::SettingsStore::Batch batch(engine::Settings::Store());
     _LineGold.Data(SaturatingAdd(_LineGold.Data(), LineGoldSpace()));
     _LineGold.Data(_LineGold.Data() > MaxGold() ? MaxGold() : _LineGold.Data());
     // A phone may kill the game without its shutdown hook: the time away then counts from the last

@@ -135,6 +135,8 @@ struct SqliteSettings::Statements {
   sqlite3_stmt* put = nullptr;    // ?1 key, ?2 kind, ?3 integer, ?4 text
   sqlite3_stmt* erase = nullptr;  // ?1 key
   sqlite3_stmt* eraseAll = nullptr;
+  // putRows[n - 2] puts n rows, the put's four parameters for each; made when first needed.
+  std::vector<sqlite3_stmt*> putRows;
 
   Statements() = default;
   Statements(const Statements&) = delete;
@@ -143,8 +145,30 @@ struct SqliteSettings::Statements {
     sqlite3_finalize(put);
     sqlite3_finalize(erase);
     sqlite3_finalize(eraseAll);
+    for (sqlite3_stmt* statement : putRows) sqlite3_finalize(statement);
   }
 };
+
+namespace {
+
+// The most rows one statement of a batch puts; more go in further statements.
+constexpr std::size_t kRowsPerStatement = 32;
+
+void BindRow(sqlite3_stmt* statement, int first, const std::string& key,
+             const std::variant<int32_t, std::string>& value) {
+  BindText(statement, first, key);
+  if (const auto* number = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(statement, first + 1, kIntKind);
+    sqlite3_bind_int(statement, first + 2, *number);
+    sqlite3_bind_null(statement, first + 3);
+  } else {
+    sqlite3_bind_int(statement, first + 1, kStringKind);
+    sqlite3_bind_null(statement, first + 2);
+    BindText(statement, first + 3, std::get<std::string>(value));
+  }
+}
+
+}  // namespace
 
 SqliteSettings::SqliteSettings(const std::string& path, TimePoint openedAt) : path_(path) {
   std::string damage;
@@ -174,6 +198,11 @@ SqliteSettings::SqliteSettings(const std::string& path, TimePoint openedAt) : pa
 }
 
 SqliteSettings::~SqliteSettings() {
+  // A batch left open (its scope outlived the store) is stored with the rest.
+  if (batchDepth_ > 0) {
+    batchDepth_ = 1;
+    EndBatch();
+  }
   if (db_ != nullptr && (!pending_.empty() || pendingClear_)) SaveUnsaved();
   if (db_ != nullptr && (!pending_.empty() || pendingClear_)) {
     std::string keys;
@@ -384,16 +413,7 @@ int SqliteSettings::Write(const std::string& key) {
     BindText(statement, 1, key);
   } else {
     statement = statements_->put;
-    BindText(statement, 1, key);
-    if (const auto* number = std::get_if<int32_t>(&it->second)) {
-      sqlite3_bind_int(statement, 2, kIntKind);
-      sqlite3_bind_int(statement, 3, *number);
-      sqlite3_bind_null(statement, 4);
-    } else {
-      sqlite3_bind_int(statement, 2, kStringKind);
-      sqlite3_bind_null(statement, 3);
-      BindText(statement, 4, std::get<std::string>(it->second));
-    }
+    BindRow(statement, 1, key, it->second);
   }
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -402,6 +422,60 @@ int SqliteSettings::Write(const std::string& key) {
   // A full disk may end the whole transaction or only the statement; either way none is left open.
   if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return rc;
+}
+
+int SqliteSettings::WriteRows(const std::vector<const std::string*>& keys) {
+  if (keys.size() == 1) return Write(*keys.front());
+  std::vector<sqlite3_stmt*>& made = statements_->putRows;
+  if (made.size() < keys.size() - 1) made.resize(keys.size() - 1, nullptr);
+  sqlite3_stmt*& statement = made[keys.size() - 2];
+  if (statement == nullptr) {
+    std::string sql = "INSERT OR REPLACE INTO settings(key, kind, int_value, text_value) VALUES";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::size_t n = 4 * i;
+      sql += fmt::format("{}(?{}, ?{}, ?{}, ?{})", i == 0 ? "" : ", ", n + 1, n + 2, n + 3, n + 4);
+    }
+    if (const int rc = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        rc != SQLITE_OK) {
+      lastMessage_ = sqlite3_errmsg(db_);
+      sqlite3_finalize(statement);
+      statement = nullptr;
+      return rc;
+    }
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    BindRow(statement, static_cast<int>(4 * i + 1), *keys[i], values_.at(*keys[i]));
+  int rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) lastMessage_ = sqlite3_errmsg(db_);
+  Rewind(statement);
+  if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+std::vector<std::string> SqliteSettings::WriteAll(const std::vector<std::string>& keys, int& rc) {
+  rc = SQLITE_OK;
+  std::vector<std::string> refused;
+  std::vector<const std::string*> rows;
+  for (const std::string& key : keys) {
+    if (values_.contains(key)) {
+      rows.push_back(&key);
+    } else if (const int erased = Write(key); erased != SQLITE_OK) {
+      rc = erased;
+      refused.push_back(key);
+    }
+  }
+  // A statement is stored whole or not at all.
+  for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
+    const std::size_t end = std::min(rows.size(), first + kRowsPerStatement);
+    const std::vector<const std::string*> part(rows.begin() + static_cast<std::ptrdiff_t>(first),
+                                               rows.begin() + static_cast<std::ptrdiff_t>(end));
+    if (const int put = WriteRows(part); put != SQLITE_OK) {
+      rc = put;
+      for (const std::string* key : part) refused.push_back(*key);
+    }
+  }
+  return refused;
 }
 
 // The file made to hold exactly what memory holds, in one transaction.
@@ -430,6 +504,10 @@ void SqliteSettings::Checkpoint() {
 
 void SqliteSettings::Changed(const std::string& key) {
   if (db_ == nullptr) return;
+  if (batchDepth_ > 0) {
+    batched_.insert(key);
+    return;
+  }
   int rc = Write(key);
   // Once when the disk first fills; after that the retry makes room once a second, so that the
   // game's writes meanwhile fail fast.
@@ -438,13 +516,7 @@ void SqliteSettings::Changed(const std::string& key) {
     rc = Write(key);
   }
   if (rc != SQLITE_OK) {
-    // Said the first time a key is refused, not at every try after.
-    if (pending_.insert(key).second) {
-      const bool erase = !values_.contains(key);
-      error_ = fmt::format("cannot {} \"{}\" {} {}: {}", erase ? "delete" : "store", key, erase ? "from" : "in", path_,
-                           lastMessage_);
-      Log::Error(error_);
-    }
+    Refused(key);
     CountPending();
     return;
   }
@@ -454,11 +526,45 @@ void SqliteSettings::Changed(const std::string& key) {
   CountPending();
 }
 
+void SqliteSettings::Refused(const std::string& key) {
+  // Said the first time a key is refused, not at every try after.
+  if (!pending_.insert(key).second) return;
+  const bool erase = !values_.contains(key);
+  error_ = fmt::format("cannot {} \"{}\" {} {}: {}", erase ? "delete" : "store", key, erase ? "from" : "in", path_,
+                       lastMessage_);
+  Log::Error(error_);
+}
+
+void SqliteSettings::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || batched_.empty()) return;
+  const std::vector<std::string> keys(batched_.begin(), batched_.end());
+  batched_.clear();
+  if (db_ == nullptr) return;
+  int rc = SQLITE_OK;
+  std::vector<std::string> refused = WriteAll(keys, rc);
+  // As for a single write: room is made once when the disk first fills.
+  if (!refused.empty() && (rc & 0xff) == SQLITE_FULL && pending_.empty() && !pendingClear_) {
+    Checkpoint();
+    refused = WriteAll(refused, rc);
+  }
+  for (const std::string& key : keys) {
+    if (std::find(refused.begin(), refused.end(), key) != refused.end()) {
+      Refused(key);
+    } else {
+      pending_.erase(key);
+    }
+  }
+  if (refused.size() < keys.size()) RetryPending();
+  CountPending();
+}
+
 void SqliteSettings::Persist(const std::string& key, const Value&) { Changed(key); }
 void SqliteSettings::Erase(const std::string& key) { Changed(key); }
 
 void SqliteSettings::EraseAll() {
   if (db_ == nullptr) return;
+  // What a batch changed before is gone from memory too; what it changes after still waits for it.
+  batched_.clear();
   // Nothing memory held before is waiting any more: the file is emptied, or rebuilt later.
   pending_.clear();
   int rc = sqlite3_step(statements_->eraseAll);
@@ -483,7 +589,14 @@ void SqliteSettings::RetryPending() {
     pending_.clear();
     return;
   }
-  // One at a time: a key the file keeps refusing must not hold back the others.
+  // Together first, so that what a refused batch held is stored whole; then one at a time, so that
+  // a key the file keeps refusing does not hold back the others.
+  if (pending_.empty()) return;
+  int rc = SQLITE_OK;
+  const std::vector<std::string> refused = WriteAll({pending_.begin(), pending_.end()}, rc);
+  std::erase_if(pending_, [&](const std::string& key) {
+    return std::find(refused.begin(), refused.end(), key) == refused.end();
+  });
   for (auto it = pending_.begin(); it != pending_.end();) it = Write(*it) == SQLITE_OK ? pending_.erase(it) : ++it;
 }
 

@@ -1,7 +1,8 @@
 // Stored settings: a persistent key-value store of integers and strings. A key holds one kind
 // at a time; reading it as the other kind answers "absent". Every write is committed before the
-// call returns, so a crash or a kill of the process loses nothing. A write the file refuses (a
-// full disk) stays in memory, is counted as unsaved and is tried again until it is stored.
+// call returns (or, inside a Batch, when the batch ends), so a crash or a kill of the process
+// loses nothing. A write the file refuses (a full disk) stays in memory, is counted as unsaved
+// and is tried again until it is stored.
 #pragma once
 
 #include <chrono>
@@ -49,6 +50,21 @@ class SettingsStore {
   int AddUnsavedListener(std::function<void(std::size_t unsaved)> listener);
   void RemoveUnsavedListener(int id);
 
+  // Writes made while one lives reach the backing store together when the outermost ends: one
+  // commit for values that change together (a tick's gold and its time stamp), which a kill
+  // keeps whole or not at all. Memory shows each write at once. Keep one to a few writes of a
+  // single step: nothing in it is stored before it ends.
+  class Batch {
+   public:
+    explicit Batch(SettingsStore& store) : store_(store) { store_.BeginBatch(); }
+    ~Batch() { store_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
  protected:
   using Value = std::variant<int32_t, std::string>;
   // Reads are served from memory; only the writes reach the backing store.
@@ -59,6 +75,9 @@ class SettingsStore {
   virtual void EraseAll() = 0;
   // Whether the key's change in memory has yet to reach the backing store.
   virtual bool Waiting(const std::string&) const { return false; }
+  // A backend that cannot store writes together stores each as it comes.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 
   void SetUnsaved(std::size_t count);
 
@@ -111,6 +130,8 @@ class SqliteSettings final : public SettingsStore {
   void Erase(const std::string& key) override;
   void EraseAll() override;
   bool Waiting(const std::string& key) const override;
+  void BeginBatch() override { ++batchDepth_; }
+  void EndBatch() override;
 
  private:
   struct Statements;
@@ -124,6 +145,8 @@ class SqliteSettings final : public SettingsStore {
   std::set<std::string> pending_;
   bool pendingClear_ = false;  // a delete-all the file refused: the file is rebuilt from memory
   std::string lastMessage_;    // SQLite's word on the last refused write
+  int batchDepth_ = 0;
+  std::set<std::string> batched_;  // changed in memory inside the open batch, not yet written
 
   OpenResult Open(std::string& damage);
   OpenResult Check(std::string& damage);
@@ -134,6 +157,12 @@ class SqliteSettings final : public SettingsStore {
   void Fail(const std::string& what);
   // One key's latest change from memory into the file; the SQLite result code.
   int Write(const std::string& key);
+  // The keys' stored values in one statement, so one commit; the SQLite result code.
+  int WriteRows(const std::vector<const std::string*>& keys);
+  // The keys' latest changes; those the file refused, and the last refusal's code.
+  std::vector<std::string> WriteAll(const std::vector<std::string>& keys, int& rc);
+  // A key the file refused: kept pending, said once.
+  void Refused(const std::string& key);
   int Rebuild();
   // Makes room after a full disk: the log folded into the database and cut back to nothing.
   void Checkpoint();

@@ -466,6 +466,98 @@ TEST(SqliteSettingsTest, AFailedWriteIsLoggedAndTheValueStaysInMemory) {
   ExpectState(reopened, {{"blocked", 1}, {"other", std::string("照常")}});
 }
 
+// ---- writes kept together ---------------------------------------------------------------------
+
+// What the file holds, read through a connection of its own.
+void ExpectFile(const std::string& path, const std::vector<KeyState>& expected) {
+  SCOPED_TRACE("the file");
+  SqliteSettings file(path);
+  ASSERT_TRUE(file.Ok()) << file.Error();
+  ExpectState(file, expected);
+}
+
+// Memory shows a batch's writes at once; the file gets them, deletions and nested batches
+// included, only when the outermost batch ends. A delete-all inside one takes what came before.
+TEST(SqliteSettingsBatchTest, TheFileGetsABatchWhenItEnds) {
+  TempDir dir;
+  const std::string path = dir.path() + "/settings.db";
+  SqliteSettings store(path);
+  ASSERT_TRUE(store.Ok()) << store.Error();
+  store.SetInt("LineGold", 1);
+  store.SetString("OFFLINE_TIME", "a");
+  store.SetInt("gone", 1);
+  {
+    const SettingsStore::Batch batch(store);
+    store.SetInt("LineGold", 2);
+    store.SetString("OFFLINE_TIME", "b");
+    store.DeleteKey("gone");
+    {
+      const SettingsStore::Batch inner(store);
+      store.SetInt("new", 3);
+    }
+    const std::vector<KeyState> after = {
+        {"LineGold", 2}, {"OFFLINE_TIME", std::string("b")}, {"gone", Absent{}}, {"new", 3}};
+    ExpectState(store, after);
+    EXPECT_EQ(store.Unsaved(), 0u);
+    ExpectFile(path, {{"LineGold", 1}, {"OFFLINE_TIME", std::string("a")}, {"gone", 1}, {"new", Absent{}}});
+  }
+  ExpectFile(path, {{"LineGold", 2}, {"OFFLINE_TIME", std::string("b")}, {"gone", Absent{}}, {"new", 3}});
+
+  {
+    const SettingsStore::Batch batch(store);
+    store.SetInt("LineGold", 5);
+    store.DeleteAll();
+    store.SetInt("after", 6);
+  }
+  ExpectState(store, {{"LineGold", Absent{}}, {"after", 6}});
+  ExpectFile(path, {{"LineGold", Absent{}}, {"OFFLINE_TIME", Absent{}}, {"new", Absent{}}, {"after", 6}});
+}
+
+// A batch the file refuses is kept whole: none of its values reach the file, all of them wait,
+// and they are stored together once the file takes writes again. A key the file keeps refusing
+// does not hold back the others for longer than that.
+TEST(SqliteSettingsBatchTest, ARefusedBatchIsNeverHalfStored) {
+  TempDir dir;
+  const std::string path = dir.path() + "/settings.db";
+  SqliteSettings store(path);
+  ASSERT_TRUE(store.Ok()) << store.Error();
+  store.SetInt("LineGold", 1);
+  store.SetString("OFFLINE_TIME", "a");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.text_value = 'refused' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+
+  LogCapture log;
+  {
+    const SettingsStore::Batch batch(store);
+    store.SetInt("LineGold", 2);
+    store.SetString("OFFLINE_TIME", "refused");
+  }
+  EXPECT_EQ(store.UnsavedKeys(), (std::vector<std::string>{"LineGold", "OFFLINE_TIME"}));
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
+  ExpectFile(path, {{"LineGold", 1}, {"OFFLINE_TIME", std::string("a")}});
+
+  // Still refused as a whole; the retry then stores the key that can be.
+  EXPECT_FALSE(store.SaveUnsaved());
+  EXPECT_EQ(store.UnsavedKeys(), std::vector<std::string>{"OFFLINE_TIME"});
+  ExpectFile(path, {{"LineGold", 2}, {"OFFLINE_TIME", std::string("a")}});
+
+  ASSERT_EQ(sqlite3_exec(other, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  {
+    const SettingsStore::Batch batch(store);
+    store.SetInt("LineGold", 3);
+  }
+  EXPECT_EQ(store.Unsaved(), 0u);
+  ExpectFile(path, {{"LineGold", 3}, {"OFFLINE_TIME", std::string("refused")}});
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);  // each refusal said once
+}
+
 // ---- a killed process keeps every write that returned ---------------------------------------
 
 class SettingsKillTest : public ::testing::TestWithParam<WriteCase> {};
@@ -663,6 +755,27 @@ TEST_F(SettingsFullDiskTest, ASmallDiskHoldsAStoreThatFits) {
   store.reset();
   SqliteSettings reopened(path_);
   ExpectState(reopened, {{"key0", bag + "1588"}, {"key11", bag + "1599"}});
+}
+
+// On a full disk a batch's values wait together, and the engine's retry stores them together.
+TEST_F(SettingsFullDiskTest, ABatchOnAFullDiskWaitsWholeAndIsStoredOnceThereIsRoom) {
+  auto store = std::make_unique<SqliteSettings>(path_);
+  ASSERT_TRUE(store->Ok()) << store->Error();
+  store->SetInt("LineGold", 1);
+  store->SetString("OFFLINE_TIME", "a");
+  disk_.Fill();
+  {
+    const SettingsStore::Batch batch(*store);
+    store->SetInt("LineGold", 2);
+    store->SetString("OFFLINE_TIME", "b");
+  }
+  EXPECT_GT(disk_.Refused(), 0);
+  EXPECT_EQ(store->Unsaved(), 2u);
+  ExpectFile(path_, {{"LineGold", 1}, {"OFFLINE_TIME", std::string("a")}});
+  disk_.Free();
+  EXPECT_TRUE(store->SaveUnsaved());
+  store.reset();
+  ExpectFile(path_, {{"LineGold", 2}, {"OFFLINE_TIME", std::string("b")}});
 }
 
 // ---- a damaged file -------------------------------------------------------------------------
