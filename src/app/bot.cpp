@@ -204,9 +204,18 @@ bool Bot::Guide() {
   return true;  // the spotlight is still closing in, or the panel's tap is not open yet
 }
 
+// Nothing the bot does before its first tap of a frame changes what is shown: one look a frame.
+const std::vector<engine::GameObject*>& Bot::Popups() {
+  if (popupsFrame_ != frame_) {
+    popups_ = ShownPopups();
+    popupsFrame_ = frame_;
+  }
+  return popups_;
+}
+
 // Pop-ups: in the upgrade panel raise a level or two, anything else is read and closed.
 bool Bot::ClosePopup() {
-  const auto shown = ShownPopups();
+  const auto& shown = Popups();
   if (shown.empty()) return false;
   engine::GameObject& top = *shown.back();
   if (top.name().starts_with("BuyFoodPanel") && TapNamed(top, "GoBuy")) {
@@ -363,7 +372,7 @@ void Bot::NoteWanted() { wanted_ = MissingPictures(); }
 
 // The result of a fight: count it once, then on to the next level while winning, back otherwise.
 bool Bot::Result() {
-  const auto shown = ShownPopups();
+  const auto& shown = Popups();
   if (shown.empty() || !shown.back()->name().starts_with("ChangeOverPanel")) return false;
   engine::GameObject& panel = *shown.back();
   const engine::GameObject* victory = panel.FindDescendant("Victory");
@@ -439,7 +448,8 @@ bool Bot::Fight() {
       engine::GameObject* speed = fight->FindDescendant("SpeedButton");
       const engine::GameObject* label = speed != nullptr ? speed->FindDescendant("SpeedText") : nullptr;
       const auto* text = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
-      if (text != nullptr && text->text() != FightCanvas::SpeedLabel(3) && IsTappable(*speed)) return TapObject(*speed);
+      static const std::string fastest = FightCanvas::SpeedLabel(3);
+      if (text != nullptr && text->text() != fastest && IsTappable(*speed)) return TapObject(*speed);
     }
     return true;  // watch the fight
   }

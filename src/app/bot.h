@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -78,11 +79,15 @@ class Bot {
   std::set<std::string> wanted_;   // pictures of the ingredients the dish row marked missing at the outing's start
 
   int64_t agreementSeenFrame_ = -1;  // when the agreement was first seen (it is read before accepting)
+  // The shown pop-ups as this frame's look found them (the result and the pop-up steps both read them).
+  std::vector<engine::GameObject*> popups_;
+  int64_t popupsFrame_ = -1;
 
   bool TapObject(engine::GameObject& go);
   bool TapNamed(engine::GameObject& within, std::string_view prefix, std::string_view suffix = "Button");
   void NoteWanted();
   void StartOuting(bool hungry);
+  const std::vector<engine::GameObject*>& Popups();
   bool Guide();
   bool Result();
   bool ClosePopup();
