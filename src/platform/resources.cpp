@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/skeleton.h"
 
 namespace engine {
 
@@ -85,12 +86,28 @@ void ReportFileProblem(std::string line) {
 }
 
 void ResourceCache::UnloadUnused() {
+  static const std::string skeletons = std::string(SkeletonData::kKind) + ':';
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.use_count() == 1)
-      it = cache_.erase(it);
-    else
+    if (it->second.use_count() != 1) {
       ++it;
+      continue;
+    }
+    if (it->first.starts_with(skeletons)) {
+      if (setAside_.size() == kSetAsideMost) setAside_.erase(setAside_.begin());
+      setAside_.emplace_back(it->first, std::move(it->second));
+    }
+    it = cache_.erase(it);
   }
+}
+
+std::shared_ptr<Resource> ResourceCache::TakeBack(const std::string& key) {
+  for (auto it = setAside_.begin(); it != setAside_.end(); ++it) {
+    if (it->first != key) continue;
+    std::shared_ptr<Resource> back = std::move(it->second);
+    setAside_.erase(it);
+    return back;
+  }
+  return nullptr;
 }
 
 ResourceCache& Resources::Cache() { return Engine::Current().resources(); }

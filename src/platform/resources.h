@@ -52,6 +52,10 @@ class ResourceCache {
   std::shared_ptr<const T> Load(std::string_view path) {
     const std::string key = std::string(T::kKind) + ':' + std::string(path);
     if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const T>(it->second);
+    if (std::shared_ptr<Resource> back = TakeBack(key)) {
+      cache_.emplace(key, back);
+      return std::static_pointer_cast<const T>(back);
+    }
     std::string bytes;
     std::string file;
     if (!ReadFile(path, T::Extensions(), bytes, file)) {
@@ -87,11 +91,18 @@ class ResourceCache {
  private:
   std::vector<std::filesystem::path> roots_;
   std::unordered_map<std::string, std::shared_ptr<Resource>> cache_;
+  // Skeletons that UnloadUnused let go, the newest last: a fight makes its fighters again just
+  // after the last fight's were let go, and a skeleton's file is the dearest to read and parse.
+  // They are small (no pixels), and only a few are kept.
+  std::vector<std::pair<std::string, std::shared_ptr<Resource>>> setAside_;
+  static constexpr std::size_t kSetAsideMost = 16;
   std::vector<std::string> problems_;
   std::unordered_set<std::string> problemLines_;
 
   bool ReadFile(std::string_view path, const std::vector<std::string_view>& extensions, std::string& bytes,
                 std::string& file) const;
+  // The set-aside resource under `key`, taken out of the set-aside ones; null when there is none.
+  std::shared_ptr<Resource> TakeBack(const std::string& key);
   void ReportMissing(std::string_view kind, std::string_view path);
   void ReportBroken(const std::string& file, const std::string& error);
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefab.h"
+#include "platform/skeleton.h"
 #include "platform/transform.h"
 #include "probe.h"
 
@@ -281,6 +282,41 @@ TEST_F(PrefabTest, ResourcesAreCachedPerPathAndKindUntilUnused) {
   prefab.reset();
   engine::Resources::UnloadUnusedAssets();
   EXPECT_EQ(cache.CachedCount(), 0u);
+}
+
+// Skeletons let go are set aside, the newest few, and come back without their file read again;
+// other kinds are read again.
+TEST_F(PrefabTest, SkeletonsLetGoComeBackUnreadTheNewestFewOnly) {
+  engine::ResourceCache& cache = t->resources();
+  auto skeletonFile = [&](int i, const char* part) {
+    t.WriteAsset("Figure/F" + std::to_string(i) + ".json", std::string(R"({"parts":[{"name":")") + part + "\"}]}");
+  };
+  auto firstPart = [](int i) {
+    auto data = engine::Resources::Load<engine::SkeletonData>("Figure/F" + std::to_string(i));
+    return data != nullptr ? data->parts.front().name : std::string("(none)");
+  };
+  constexpr int kMany = 20;
+  for (int i = 0; i < kMany; ++i) {
+    skeletonFile(i, "old");
+    EXPECT_EQ(firstPart(i), "old");
+  }
+  t.WriteAsset("Prefab/Note.json", R"({"name":"old"})");
+  EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Prefab/Note")->text, R"({"name":"old"})");
+  engine::Resources::UnloadUnusedAssets();
+  EXPECT_EQ(cache.CachedCount(), 0u) << "set aside is not cached";
+
+  for (int i = 0; i < kMany; ++i) skeletonFile(i, "new");
+  t.WriteAsset("Prefab/Note.json", R"({"name":"new"})");
+  EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Prefab/Note")->text, R"({"name":"new"})");
+  int unread = 0;
+  for (int i = 0; i < kMany; ++i) unread += firstPart(i) == "old" ? 1 : 0;
+  EXPECT_EQ(unread, 16) << "only the newest few are set aside";
+  // Taken back, each is cached again, held once more and no longer set aside.
+  engine::Resources::UnloadUnusedAssets();
+  for (int i = 0; i < kMany; ++i) skeletonFile(i, "third");
+  int again = 0;
+  for (int i = 0; i < kMany; ++i) again += firstPart(i) != "third" ? 1 : 0;
+  EXPECT_EQ(again, 16);
 }
 
 TEST_F(PrefabTest, HooksFollowActiveAndEnabledFlags) {
