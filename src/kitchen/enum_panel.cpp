@@ -430,13 +430,21 @@ bool Landed(PlayerManager& player, const KitchenRecord::Pending& pending) {
 
 KitchenRecord EnumPanel::Snapshot() const {
   KitchenRecord record;
+  Snapshot(record);
+  return record;
+}
+
+void EnumPanel::Snapshot(KitchenRecord& record) const {
   if (orphan_) {
     record.dish = orphan_;
   } else if (thisEnumData != nullptr && thisEnumData->EnumID > 0) {
     const auto& needs = thisEnumData->NeedFoodData;
-    KitchenRecord::Dish dish;
+    if (!record.dish) record.dish = KitchenRecord::Dish{};
+    KitchenRecord::Dish& dish = *record.dish;
     dish.enumID = thisEnumData->EnumID;
     dish.held = held_;
+    dish.points = 0;
+    dish.foods.clear();
     // `foods` is the tail of the dish's list: the ingredients before it are done.
     const std::size_t done = needs.size() - std::min(needs.size(), foods.size());
     int32_t left = 0;
@@ -449,21 +457,26 @@ KitchenRecord EnumPanel::Snapshot() const {
     const ProgressParent* bar = mianClickPanel ? mianClickPanel->progressParent.Get() : nullptr;
     if (held_ != 0 && bar != nullptr && bar->Value > 0 && bar->Value < bar->MaxValue) dish.points = bar->Value;
     // A dish with nothing left to cut and nothing on the board holds nothing of the player's.
-    if (left > 0 || held_ != 0) record.dish = std::move(dish);
+    if (left == 0 && held_ == 0) record.dish.reset();
+  } else {
+    record.dish.reset();
   }
-  if (potParent) record.cooking = potParent->InFlight();
+  if (potParent) {
+    potParent->InFlight(record.cooking);
+  } else {
+    record.cooking.clear();
+  }
   record.gold = unpaid_;
   record.pending = pending_;
-  return record;
 }
 
 void EnumPanel::Keep() {
   if (!keeping_) return;
   // Called every frame: the record is compared before it is written out as text.
-  KitchenRecord record = Snapshot();
-  if (keptRecord_ && *keptRecord_ == record) return;
-  std::string text = record.Encode();
-  keptRecord_ = std::move(record);
+  Snapshot(now_);
+  if (keptRecord_ && *keptRecord_ == now_) return;
+  std::string text = now_.Encode();
+  keptRecord_ = now_;
   if (text == kept_) return;
   engine::Settings::SetString(KitchenRecord::Key, text);
   kept_ = std::move(text);

@@ -79,6 +79,8 @@ class EnumPanel : public BasePanel {
   void Keep();
   // What the kitchen holds now, as stored.
   KitchenRecord Snapshot() const;
+  // The same into `record`, whose room is reused: the frame's check allocates nothing.
+  void Snapshot(KitchenRecord& record) const;
   void LateUpdate() override;
 
   int32_t GetNowFoodID() const;
@@ -133,4 +135,5 @@ class EnumPanel : public BasePanel {
   bool keeping_ = false;                       // from the restore on
   std::string kept_;                           // the record as last stored
   std::optional<KitchenRecord> keptRecord_;    // the record `kept_` was made from
+  KitchenRecord now_;                          // Keep's reading of the kitchen, kept for its room
 };

@@ -106,6 +106,12 @@ void PotParent::StartIn(Pot& pot, std::shared_ptr<CookingData> data, EatType eat
 
 std::vector<KitchenRecord::Cooking> PotParent::InFlight() const {
   std::vector<KitchenRecord::Cooking> out;
+  InFlight(out);
+  return out;
+}
+
+void PotParent::InFlight(std::vector<KitchenRecord::Cooking>& out) const {
+  out.clear();
   for (const Busy& b : busy_) {
     // The countdown has already counted the second it is waiting out.
     const int32_t left = b.pot ? b.pot->waitTime + 1 : 1;
@@ -115,7 +121,6 @@ std::vector<KitchenRecord::Cooking> PotParent::InFlight() const {
     const EatType eat = i < eatTypes.size() ? eatTypes[i] : EatType::Normal;
     out.push_back({cookingDatas[i]->waitTime, eat, cookingDatas[i]->EnumGold});
   }
-  return out;
 }
 
 void PotParent::CallFamily(EatType eatType) {

@@ -59,6 +59,8 @@ class PotParent : public engine::Component {
   // The dishes cooking (oldest first), then those waiting for a pot, as the kitchen's record
   // keeps them.
   std::vector<KitchenRecord::Cooking> InFlight() const;
+  // The same into `out`, whose room is reused.
+  void InFlight(std::vector<KitchenRecord::Cooking>& out) const;
 
  private:
   void StartIn(Pot& pot, std::shared_ptr<CookingData> data, EatType eat);

@@ -214,7 +214,23 @@ SqliteSettings::~SqliteSettings() {
   Close();
 }
 
+namespace {
+
+// No file, or an empty one, and no log beside it: nothing of the player's is in it yet.
+bool HoldsNothing(const std::string& path) {
+  std::error_code ec;
+  for (const std::string& file : {path, path + "-wal"}) {
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > 0) return false;
+    if (ec && std::filesystem::exists(file, ec)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 SqliteSettings::OpenResult SqliteSettings::Open(std::string& damage) {
+  const bool made = HoldsNothing(path_);
   // The store is used from one thread (its map is unguarded too), so SQLite's own mutexes are
   // left out.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -239,13 +255,16 @@ SqliteSettings::OpenResult SqliteSettings::Open(std::string& damage) {
   // synchronous=NORMAL a commit is a write() into the log without an fsync: it survives the
   // process crashing or being killed, but a power cut may drop the last few commits. That is
   // the price of keeping a write in the tens of microseconds.
-  const char* setup =
-      "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=NORMAL;"
-      "CREATE TABLE IF NOT EXISTS settings("
-      "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT"
-      ") WITHOUT ROWID;";
-  if (const int rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+  // A file made now is made without waiting for the disk (six syncs, each tens of milliseconds
+  // on a busy phone): a power cut meanwhile leaves at worst a damaged empty file, which the next
+  // start moves aside for a new one.
+  const std::string setup = std::string(made ? "PRAGMA synchronous=OFF;" : "") +
+                            "PRAGMA journal_mode=WAL;"
+                            "CREATE TABLE IF NOT EXISTS settings("
+                            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT"
+                            ") WITHOUT ROWID;"
+                            "PRAGMA synchronous=NORMAL;";
+  if (const int rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
     if (IsDamage(rc)) {
       damage = sqlite3_errmsg(db_);
       return OpenResult::Damaged;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -230,6 +231,38 @@ TEST_F(KitchenRelaunch, AKillAtThePotsPaysTheDishOnce) {
     EXPECT_TRUE(queue->Snapshot().cooking.empty()) << c.what;
     EXPECT_TRUE(queue->Snapshot().gold.empty()) << c.what;
   }
+}
+
+// The record the kitchen keeps is read into the same room every frame; whatever the kitchen
+// went through before (a bar part cut, a dish finished, the pots emptied), the stored record is
+// what a fresh reading of the kitchen says.
+TEST_F(KitchenRelaunch, TheStoredRecordIsTheKitchenAsItIsNow) {
+  Launch(NewPlayerWith("1:6;"));
+  std::mt19937 random(17);
+  bool sawPoints = false, sawCooking = false, sawPay = false;
+  // Cuts for 15 s, then 25 s for the pots and the payments.
+  for (int frame = 0; frame < 2400; ++frame) {
+    switch (frame < 900 ? random() % 8 : 7) {
+      case 0: FinishPiece(); break;
+      case 1: kitchen->progressParent->AddProgress(static_cast<int32_t>(random() % 25), true); break;
+      default: break;
+    }
+    RunFor(1.0 / 60);
+    const auto stored = engine::Settings::GetString(KitchenRecord::Key);
+    ASSERT_TRUE(stored.has_value()) << "frame " << frame;
+    const auto kept = KitchenRecord::Decode(*stored);
+    ASSERT_TRUE(kept.has_value()) << *stored;
+    ASSERT_EQ(*kept, queue->Snapshot()) << "frame " << frame << ", stored:\n" << *stored;
+    sawPoints = sawPoints || (kept->dish && kept->dish->points > 0);
+    sawCooking = sawCooking || !kept->cooking.empty();
+    sawPay = sawPay || !kept->gold.empty();
+  }
+  // The script went through what it should: part cuts, the pots and the payments, then the bag
+  // emptied and every dish paid.
+  EXPECT_TRUE(sawPoints && sawCooking && sawPay);
+  EXPECT_EQ(Bag(1), 0);
+  EXPECT_TRUE(queue->Snapshot().cooking.empty());
+  EXPECT_TRUE(queue->Snapshot().gold.empty());
 }
 
 TEST_F(KitchenRelaunch, ADishInThePotCooksOnForTheTimeItHadLeft) {

@@ -757,6 +757,19 @@ TEST_F(SettingsFullDiskTest, ASmallDiskHoldsAStoreThatFits) {
   ExpectState(reopened, {{"key0", bag + "1588"}, {"key11", bag + "1599"}});
 }
 
+// Making a new file waits for no disk sync (there is nothing of the player's in it to lose),
+// but the session's writes are still synced where they always were: at the checkpoint that
+// closing makes.
+TEST_F(SettingsFullDiskTest, ANewFileIsMadeWithoutSyncsAndItsWritesAreSyncedAtClose) {
+  auto store = std::make_unique<SqliteSettings>(path_);
+  ASSERT_TRUE(store->Ok()) << store->Error();
+  EXPECT_EQ(disk_.Syncs(), 0);
+  store->SetInt("PlayerLevel", 3);
+  store.reset();
+  EXPECT_GT(disk_.Syncs(), 0);
+  ExpectFile(path_, {{"PlayerLevel", 3}});
+}
+
 // On a full disk a batch's values wait together, and the engine's retry stores them together.
 TEST_F(SettingsFullDiskTest, ABatchOnAFullDiskWaitsWholeAndIsStoredOnceThereIsRoom) {
   auto store = std::make_unique<SqliteSettings>(path_);

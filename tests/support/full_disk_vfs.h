@@ -1,6 +1,7 @@
 // A disk that fills up, for the stored settings: an SQLite file layer over the real one, made the
 // default while it lives, that refuses (SQLITE_FULL) any write that would grow its files beyond
-// the room left. Shrinking or deleting a file gives its room back, as on a real disk.
+// the room left. Shrinking or deleting a file gives its room back, as on a real disk. It also
+// counts the syncs asked of it.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ class FullDiskVfs {
   void Free() { room_ = kUnlimited; }
   // Writes refused so far.
   int64_t Refused() const { return refused_; }
+  // The times a file was made to reach the disk (fsync) so far.
+  int64_t Syncs() const { return syncs_; }
+  void Synced() { ++syncs_; }
 
   // Growth of `bytes`: taken from the room, or refused.
   bool Take(int64_t bytes);
@@ -37,6 +41,7 @@ class FullDiskVfs {
   sqlite3_vfs* vfs_ = nullptr;
   int64_t room_;
   int64_t refused_ = 0;
+  int64_t syncs_ = 0;
 };
 
 }  // namespace testing_support
