@@ -237,37 +237,55 @@ SceneRenderer::~SceneRenderer() {
 
 // ---- preparing -----------------------------------------------------------------------------------
 
-void SceneRenderer::CollectExtras() {
-  extras_.clear();
-  std::vector<std::pair<const engine::GameObject*, int>>& walk = walk_;
-  walk.clear();
+void SceneRenderer::FindFigures() {
+  // The scene tree's objects in walk order, and its figures and effects among them: the same while
+  // no object or component came or went and nothing moved in the tree.
+  const uint64_t tree = engine::GameObject::TreeVersion(), components = engine::GameObject::ComponentsVersion();
+  if (foundFigures_ && tree == foundTree_ && components == foundComponents_) return;
+  foundFigures_ = true;
+  foundTree_ = tree;
+  foundComponents_ = components;
+  figures_.clear();
+  walkOf_.clear();
   int index = 0;
   for (engine::GameObject* root : engine::LoadedRootObjects()) {
-    root->Walk(
-        [&](engine::GameObject& go) {
-          walk.emplace_back(&go, index);
-          for (const auto& c : go.components()) {
-            if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
-            Extra e;
-            e.particles = dynamic_cast<const engine::ParticleSystem*>(c.get());
-            e.skeleton = e.particles == nullptr ? dynamic_cast<const engine::SkeletonAnimation*>(c.get()) : nullptr;
-            if (e.particles == nullptr && e.skeleton == nullptr) continue;
-            if (!CanvasesShow(go)) continue;
-            engine::Canvas* canvas = go.GetComponentInParent<engine::Canvas>();
-            e.onCanvas = canvas != nullptr;
-            e.sortingOrder = canvas != nullptr        ? canvas->renderOrder()
-                             : e.particles != nullptr ? e.particles->renderer.sortingOrder
-                                                      : 0;
-            e.walkIndex = index;
-            e.alpha = engine::CanvasGroup::EffectOn(go).alpha;
-            e.toCanvas = go.transform().localToWorldMatrix();
-            if (!e.onCanvas) e.toCanvas = WorldToCanvas() * e.toCanvas;
-            extras_.push_back(e);
-          }
-          ++index;
-          return true;
-        },
-        false);
+    root->Walk([&](engine::GameObject& go) {
+      walkOf_.emplace(&go, index);
+      for (const auto& c : go.components()) {
+        Figure f;
+        f.object = &go;
+        f.component = c.get();
+        f.particles = dynamic_cast<const engine::ParticleSystem*>(c.get());
+        f.skeleton = f.particles == nullptr ? dynamic_cast<const engine::SkeletonAnimation*>(c.get()) : nullptr;
+        f.walkIndex = index;
+        if (f.particles != nullptr || f.skeleton != nullptr) figures_.push_back(f);
+      }
+      ++index;
+      return true;
+    });
+  }
+}
+
+void SceneRenderer::CollectExtras() {
+  extras_.clear();
+  FindFigures();
+  for (const Figure& f : figures_) {
+    engine::GameObject& go = *f.object;
+    if (!f.component->isActiveAndEnabled() || f.component->IsDestroying()) continue;
+    if (!CanvasesShow(go)) continue;
+    Extra e;
+    e.particles = f.particles;
+    e.skeleton = f.skeleton;
+    engine::Canvas* canvas = go.GetComponentInParent<engine::Canvas>();
+    e.onCanvas = canvas != nullptr;
+    e.sortingOrder = canvas != nullptr        ? canvas->renderOrder()
+                     : e.particles != nullptr ? e.particles->renderer.sortingOrder
+                                              : 0;
+    e.walkIndex = f.walkIndex;
+    e.alpha = engine::CanvasGroup::EffectOn(go).alpha;
+    e.toCanvas = go.transform().localToWorldMatrix();
+    if (!e.onCanvas) e.toCanvas = WorldToCanvas() * e.toCanvas;
+    extras_.push_back(e);
   }
 
   order_.clear();
@@ -291,10 +309,7 @@ void SceneRenderer::CollectExtras() {
   std::vector<int>& insertAt = insertAt_;
   insertAt.assign(onCanvas.size(), static_cast<int>(items_.size()));
   if (!onCanvas.empty()) {
-    std::unordered_map<const engine::GameObject*, int>& walkOf = walkOf_;
-    walkOf.clear();
-    walkOf.reserve(walk.size());
-    for (auto [go, i] : walk) walkOf.emplace(go, i);
+    const std::unordered_map<const engine::GameObject*, int>& walkOf = walkOf_;
     for (std::size_t k = 0; k < onCanvas.size(); ++k) {
       const Extra& e = extras_[static_cast<std::size_t>(onCanvas[k])];
       int after = -1, firstLater = -1;

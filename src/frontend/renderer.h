@@ -232,11 +232,23 @@ class SceneRenderer {
   // Kept between frames so that a frame allocates nothing once the screen has been seen.
   std::string textKey_;
   std::vector<glm::vec2> fillPolygon_;
-  std::vector<std::pair<const engine::GameObject*, int>> walk_;
-  std::unordered_map<const engine::GameObject*, int> walkOf_;
+  // A figure or effect of the scene tree, whether it shows or not.
+  struct Figure {
+    engine::GameObject* object = nullptr;
+    const engine::Component* component = nullptr;
+    const engine::ParticleSystem* particles = nullptr;
+    const engine::SkeletonAnimation* skeleton = nullptr;
+    int walkIndex = 0;
+  };
+  std::vector<Figure> figures_;
+  std::unordered_map<const engine::GameObject*, int> walkOf_;  // every object's place in the walk
+  bool foundFigures_ = false;
+  uint64_t foundTree_ = 0, foundComponents_ = 0;
   std::vector<int> world_, onCanvas_, insertAt_;
   std::vector<std::size_t> pending_;
 
+  // Finds the figures and effects again when the tree or some object's components changed.
+  void FindFigures();
   void CollectExtras();
   // Where drawing starts: the last opaque picture over the whole canvas, else the first step.
   std::size_t FirstShown();

@@ -194,6 +194,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   c->typeNumber_ = detail::ComponentTypeNumber(typeid(*c));
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   World::Current().ComponentAdded(*c);
   return c;
 }

@@ -240,6 +240,9 @@ class GameObject final : public Object {
   // not with a move within a scene or a deletion. While it reads the same, the objects of a name
   // are the same ones, perhaps in another order (SortInWalkOrder) or deleted.
   static uint64_t NamesVersion() { return namesVersion_; }
+  // Changes with every component added to or removed from a live object (an object's own go with
+  // it, and TreeVersion says so). While both read the same, every object has the same components.
+  static uint64_t ComponentsVersion() { return componentsVersion_; }
   // Puts objects of the loaded scenes in the order a walk meets them and drops the deleted ones;
   // false when one is no longer in a loaded scene.
   static bool SortInWalkOrder(std::vector<Ref<GameObject>>& objects);
@@ -264,6 +267,7 @@ class GameObject final : public Object {
 
   static inline uint64_t treeVersion_ = 0;
   static inline uint64_t namesVersion_ = 0;
+  static inline uint64_t componentsVersion_ = 0;
 };
 
 // Destroys an object (with its children and components) or a single component at the end of the frame.

@@ -230,7 +230,10 @@ void World::DestroyComponentNow(Component& c) {
   if (!alive) return;
   auto& list = c.gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+    ++GameObject::componentsVersion_;
+  }
 }
 
 void World::ComponentDeleted(Component& c) {

@@ -500,6 +500,36 @@ TEST_F(RendererTest, TurnedFigurePartsShowWhatTheirTrianglesWouldShow) {
   }
 }
 
+// Figures are found again when one is added to an object already shown, or removed from it,
+// though no object came, went or moved.
+TEST_F(RendererTest, AFigureAddedToAShownObjectShowsAndOneRemovedGoes) {
+  const auto doc = nlohmann::json::parse(R"({
+    "parts": [ { "name": "body", "sprite": "Pictures/pattern3", "position": [0, 0] } ],
+    "clips": [ { "name": "idle", "duration": 0.4, "loop": true, "parts": {} } ] })");
+  std::string error;
+  const std::shared_ptr<const engine::SkeletonData> data = engine::SkeletonData::FromJson(doc, error);
+  ASSERT_NE(data, nullptr) << error;
+  Picture("Backdrop", 40, 100, 640, 1000, "flat");
+  engine::GameObject* holder = Place("Holder", 300, 600, 10, 10);
+  Frame();
+  const std::vector<uint32_t> bare = pixels_;
+  auto differing = [&] {
+    int n = 0;
+    for (std::size_t i = 0; i < bare.size(); ++i) n += (pixels_[i] | 0xFF000000u) != (bare[i] | 0xFF000000u) ? 1 : 0;
+    return n;
+  };
+  auto* figure = holder->AddComponent<engine::SkeletonAnimation>();
+  figure->skeletonData = data;
+  figure->Initialize(true);
+  ASSERT_NE(figure->SetAnimation(0, "idle", true), nullptr);
+  Frame();
+  EXPECT_GT(differing(), 400) << "the figure added does not show";
+  engine::Destroy(figure);
+  Frame();
+  Frame();
+  EXPECT_EQ(differing(), 0) << "the figure removed still shows";
+}
+
 // A picture shown at two sizes whose draws come in turns (the window redraws only what changed)
 // settles at the larger, instead of being rastered again at every still moment; left at the
 // smaller alone, it settles there after a while.
