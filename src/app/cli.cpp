@@ -119,6 +119,14 @@ int RunWindowed(const HeadlessOptions& runOptions, frontend::WindowOptions windo
     std::cerr << "jiachu: " << result.frames << " frames, " << result.drawnFrames << " drawn (" << result.renderer
               << ", " << result.redrawnMegapixels << " Mpx redrawn), " << result.lateFrames
               << " late, first frame after " << static_cast<int>(result.firstFrameSeconds * 1000) << " ms\n";
+  if (options.verbose && window.checkKept) {
+    const frontend::KeptCheck& kept = result.kept;
+    std::cerr << "jiachu: kept picture against the whole frame: " << kept.wrongFrames << " of " << kept.checked
+              << " frames wrong (" << kept.inPart << " drawn in part, " << kept.wrongPixels << " px wrong, "
+              << kept.unsettled << " not compared)";
+    if (!kept.firstWrong.empty()) std::cerr << ", first " << kept.firstWrong;
+    std::cerr << '\n';
+  }
   if (!window.screenshot.empty()) std::cout << "wrote " << window.screenshot.string() << std::endl;
   return result.exitCode;
 }
@@ -149,6 +157,10 @@ int Main(int argc, char** argv) {
   cli.add_flag("--verbose", options.verbose, "print log lines on the console too");
   cli.add_option("--fill-bag", options.fillBag, "start with this many of every ingredient in the bag")
       ->check(CLI::NonNegativeNumber);
+  bool checkKept = false;
+  cli.add_flag("--check-kept", checkKept,
+               "in the window: compare the picture kept between frames with each frame drawn whole (slow); "
+               "--verbose prints the count of frames that differ");
   cli.add_flag("--bot", options.bot, "a player taps through the screens (headless or in the window)");
   cli.add_option("--log-max-bytes", options.logMaxBytes,
                  "cap of jiachu.log in bytes (default 4 MiB, 0: none); a full file moves to jiachu.1.log");
@@ -254,6 +266,7 @@ int Main(int argc, char** argv) {
         window.seconds = 2.0;
       }
       if (seconds->count() > 0) window.seconds = options.seconds;
+      window.checkKept = checkKept;
       // "--seconds 0" with a screenshot: the first frame, then the picture (without a screenshot, 0
       // plays until the window closes).
       if (!screenshot.empty() && seconds->count() > 0 && options.seconds <= 0) window.maxFrames = 1;

@@ -654,7 +654,9 @@ void SceneRenderer::DrawChanges() {
     // a little apart from the same picture stretched on the fly before, which lies elsewhere on
     // the kept picture: all of it, drawn the new way. (SDL's software stretch gives the same
     // pixels either way.)
-    if (stretchChanges_ != stretchesBefore && !software_) {
+    // A picture kept from its stretch last time and drawn through SDL's now (its stretch dropped for
+    // room), cut by a rectangle: all of it, as a whole redraw would draw it.
+    if ((stretchChanges_ != stretchesBefore && !software_) || StretchedCut(first)) {
       Paint(first, nullptr);
       redrawnPixels_ = static_cast<int64_t>(width) * height;
     }
@@ -675,6 +677,18 @@ void SceneRenderer::DrawChanges() {
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
   }
+}
+
+bool SceneRenderer::StretchedCut(std::size_t first) const {
+  for (std::size_t i = first; i < marks_.size(); ++i) {
+    if (!marks_[i].stretched) continue;
+    const SDL_Rect& box = marks_[i].box;
+    for (const SDL_Rect& d : dirty_) {
+      SDL_Rect both;
+      if (SDL_IntersectRect(&box, &d, &both) == SDL_TRUE && SDL_RectEquals(&both, &box) == SDL_FALSE) return true;
+    }
+  }
+  return false;
 }
 
 // ---- stepped figures ------------------------------------------------------------------------------
@@ -915,6 +929,7 @@ bool SceneRenderer::Settle() {
 void SceneRenderer::EndFrame() {
   drawnViewScale_ = view_.scale;
   textures_.EndFrame();
+  DropGoneStretches();
   // Text pictures not drawn for a while go once there are many.
   if (texts_.size() > 384) {
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -1106,16 +1121,21 @@ std::size_t SceneRenderer::StretchHash::operator()(const StretchKey& k) const {
   return static_cast<std::size_t>(h.h);
 }
 
-SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& from, int w, int h) {
-  if (stretchedReleases_ != textures_.releases()) {
-    // A picture went: one made later may have its address.
-    if (!stretches_.empty()) ++stretchChanges_;
-    for (auto& [key, entry] : stretches_) SDL_DestroyTexture(entry.texture);
-    stretches_.clear();
-    asked_.clear();
-    stretchedBytes_ = 0;
-    stretchedReleases_ = textures_.releases();
+void SceneRenderer::DropGoneStretches() {
+  if (stretchedReleases_ == textures_.releases()) return;
+  // Pictures went: one made later may have the address of one. Only their stretches go; those of
+  // the pictures still showing stay what a frame drawn in part copied them from before.
+  for (const SDL_Texture* gone : textures_.TakeReleased()) {
+    const std::size_t had = stretches_.size();
+    ForgetStretched(gone);
+    if (stretches_.size() != had) ++stretchChanges_;
+    for (auto it = asked_.begin(); it != asked_.end();) it = it->first.source == gone ? asked_.erase(it) : ++it;
   }
+  stretchedReleases_ = textures_.releases();
+}
+
+SDL_Texture* SceneRenderer::StretchedFor(SDL_Texture* source, const SDL_Rect& from, int w, int h) {
+  DropGoneStretches();
   const StretchKey key{source, from.x, from.y, from.w, from.h, w, h};
   if (auto it = stretches_.find(key); it != stretches_.end()) {
     it->second.lastUsed = frame_;

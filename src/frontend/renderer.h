@@ -316,6 +316,10 @@ class SceneRenderer {
   // `source`'s texels `from` stretched to w x h pixels; null when that cannot be made.
   SDL_Texture* StretchedFor(SDL_Texture* source, const SDL_Rect& from, int w, int h);
   void ForgetStretched(const SDL_Texture* source);
+  // Drops the stretches of the pictures the texture cache let go since the last call.
+  void DropGoneStretches();
+  // A step drawn through SDL's stretch (not a stretched copy) cut by a rectangle just redrawn.
+  bool StretchedCut(std::size_t first) const;
   std::shared_ptr<const engine::Sprite> SpriteAt(const std::string& path);
   const CachedText* TextPictureFor(const engine::TextBase& text, float scale);
 };

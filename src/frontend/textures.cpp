@@ -62,6 +62,7 @@ void TextureCache::Release(Entry& e) {
   for (SDL_Texture*& t : e.variants) {
     if (t == nullptr) continue;
     SDL_DestroyTexture(t);
+    released_.push_back(t);
     t = nullptr;
     ++releases_;
   }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "frontend/raster_store.h"
@@ -67,6 +68,8 @@ class TextureCache {
   int keptCopies() const { return keptCopies_; }
   // Changes whenever a texture made here goes (a new one may come at its address).
   uint64_t releases() const { return releases_; }
+  // The textures that went since the last call (their addresses, which new ones may take).
+  std::vector<const SDL_Texture*> TakeReleased() { return std::exchange(released_, {}); }
 
  private:
   struct Entry {
@@ -94,6 +97,7 @@ class TextureCache {
   std::unique_ptr<const RasterStore> store_;
   uint64_t generation_ = 0;
   uint64_t releases_ = 0;
+  std::vector<const SDL_Texture*> released_;
 
   struct Raster {
     SDL_Surface* surface = nullptr;

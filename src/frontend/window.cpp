@@ -106,7 +106,8 @@ struct Shake {
 
 class Window {
  public:
-  Window(engine::Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+  Window(engine::Engine& engine, const WindowOptions& options)
+      : engine_(engine), options_(options), checkKept_(options.checkKept) {}
   ~Window() { Close(); }
   WindowResult Run();
   // In a browser page: opens, then plays one frame per animation frame of the page. The window
@@ -151,12 +152,10 @@ class Window {
   double pageLastCall_ = 0;
   double animationPeriod_ = 1.0 / 60;
   bool pagePace_ = true;
-  // In a page, on request: every drawn frame's kept picture is compared with the frame drawn whole.
+  // On request (an option, or the page's call): every drawn frame's kept picture is compared with
+  // the frame drawn whole.
   bool checkKept_ = false;
   std::vector<uint32_t> keptPixels_, wholePixels_;
-  char firstWrong_[96] = "";
-  int64_t keptUnsettled_ = 0;  // not compared: a raster was redone while the frame drew
-  int64_t keptChecked_ = 0, keptCheckedInPart_ = 0, keptWrongFrames_ = 0, keptWrongPixels_ = 0;
 
   bool Open();
   void MakeScene();
@@ -647,9 +646,10 @@ bool Window::Frame(bool& quit, bool& input) {
 // window or the texture the picture is kept in) and so by the same rasterisation, pixel for pixel
 // (the alpha the window does not show aside).
 void Window::CheckKept() {
+  KeptCheck& kept = result_.kept;
   int width = 0, height = 0, w = 0, h = 0;
   if (!scene_->drewSettled()) {
-    ++keptUnsettled_;
+    ++kept.unsettled;
     return;
   }
   if (!scene_->ReadKept(keptPixels_, width, height)) return;
@@ -659,25 +659,24 @@ void Window::CheckKept() {
   int64_t wrong = 0;
   for (std::size_t i = 0; i < keptPixels_.size(); ++i)
     if ((keptPixels_[i] | 0xFF000000u) != (wholePixels_[i] | 0xFF000000u)) ++wrong;
-  ++keptChecked_;
-  if (inPart) ++keptCheckedInPart_;
-  if (wrong > 0) {
-    ++keptWrongFrames_;
-    keptWrongPixels_ += wrong;
-    // Where the first wrong frame went wrong, for the report.
-    if (keptWrongFrames_ == 1) {
-      SDL_Rect box{width, height, 0, 0};
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-          const std::size_t i =
-              static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-          if ((keptPixels_[i] | 0xFF000000u) == (wholePixels_[i] | 0xFF000000u)) continue;
-          box = {std::min(box.x, x), std::min(box.y, y), std::max(box.w, x + 1), std::max(box.h, y + 1)};
-        }
-      std::snprintf(firstWrong_, sizeof firstWrong_, "frame %lld%s: x %d-%d, y %d-%d",
-                    static_cast<long long>(result_.frames), inPart ? " (in part)" : "", box.x, box.w, box.y, box.h);
+  ++kept.checked;
+  if (inPart) ++kept.inPart;
+  if (wrong == 0) return;
+  ++kept.wrongFrames;
+  kept.wrongPixels += wrong;
+  if (kept.wrongFrames > 1) return;
+  // Where the first wrong frame went wrong, for the report.
+  SDL_Rect box{width, height, 0, 0};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+      if ((keptPixels_[i] | 0xFF000000u) == (wholePixels_[i] | 0xFF000000u)) continue;
+      box = {std::min(box.x, x), std::min(box.y, y), std::max(box.w, x + 1), std::max(box.h, y + 1)};
     }
-  }
+  char text[128];
+  std::snprintf(text, sizeof text, "frame %lld at %.2f s%s: x %d-%d, y %d-%d", static_cast<long long>(result_.frames),
+                GameNow() - start_, inPart ? " (in part)" : "", box.x, box.w, box.y, box.h);
+  kept.firstWrong = text;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -688,9 +687,10 @@ std::string Window::PageStats() const {
       R"({"frames":%lld,"drawn":%lld,"redrawn_mpx":%.3f,"every":%d,"pace":%s,"renderer":"%s",)"
       R"("kept_checked":%lld,"kept_checked_in_part":%lld,"kept_wrong_frames":%lld,"kept_wrong_pixels":%lld,"kept_first_wrong":"%s","kept_unsettled":%lld})",
       static_cast<long long>(result_.frames), static_cast<long long>(result_.drawnFrames), result_.redrawnMegapixels,
-      pageEvery_, pagePace_ ? "true" : "false", result_.renderer.c_str(), static_cast<long long>(keptChecked_),
-      static_cast<long long>(keptCheckedInPart_), static_cast<long long>(keptWrongFrames_),
-      static_cast<long long>(keptWrongPixels_), firstWrong_, static_cast<long long>(keptUnsettled_));
+      pageEvery_, pagePace_ ? "true" : "false", result_.renderer.c_str(), static_cast<long long>(result_.kept.checked),
+      static_cast<long long>(result_.kept.inPart), static_cast<long long>(result_.kept.wrongFrames),
+      static_cast<long long>(result_.kept.wrongPixels), result_.kept.firstWrong.c_str(),
+      static_cast<long long>(result_.kept.unsettled));
   return text;
 }
 

@@ -57,6 +57,19 @@ struct WindowOptions {
   std::function<void()> beforeFrame;
   // When the run began, for the time to the first frame (default: the call).
   std::chrono::steady_clock::time_point startedAt{};
+  // After every frame drawn, the picture kept between frames is compared with the same frame drawn
+  // whole (which costs a whole redraw per frame: for finding faults, not for play).
+  bool checkKept = false;
+};
+
+// The kept picture against the same frames drawn whole (with WindowOptions::checkKept).
+struct KeptCheck {
+  int64_t checked = 0;    // frames compared
+  int64_t inPart = 0;     // of those, the frames drawn in part (the rest was drawn whole)
+  int64_t unsettled = 0;  // not compared: a raster was redone while the frame drew
+  int64_t wrongFrames = 0;
+  int64_t wrongPixels = 0;
+  std::string firstWrong;  // the first wrong frame and the box its wrong pixels lie in
 };
 
 struct WindowResult {
@@ -68,6 +81,7 @@ struct WindowResult {
   double firstFrameSeconds = 0;  // from the call to the first presented frame
   int64_t lateFrames = 0;        // frames at the display's rate that ended past their deadline
   std::string renderer;          // the SDL renderer used
+  KeptCheck kept;
   // In a browser page: the window plays on after the call returned (one frame per animation
   // frame), and what its hooks use must live as long as the page.
   bool inPage = false;

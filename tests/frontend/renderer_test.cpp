@@ -20,6 +20,7 @@
 #include "frontend/renderer.h"
 #include "frontend/sdl_life.h"
 #include "frontend/text.h"
+#include "platform/resources.h"
 #include "platform/screen.h"
 #include "platform/skeleton.h"
 #include "platform/sprite.h"
@@ -845,6 +846,32 @@ TEST_F(RendererTest, TheKeptPictureIsTheWholeFrameDrawnAgain) {
       if (!drawnWhole) {
         EXPECT_LT(scene_->redrawnPixels(), kWidth * kHeight / 4);
       }
+    }
+  }
+}
+
+// A picture shown smaller than its raster is copied from a stretch of it made once. Another
+// picture going (its texture released) must not take that stretch away from under a frame drawn in
+// part: drawn through SDL's own stretch instead, cut by a rectangle redrawn across it, the picture
+// lands a pixel apart from the rest of it kept from before.
+TEST_F(RendererTest, APictureKeptFromItsStretchStaysWholeWhenAnotherGoes) {
+  Picture("Backdrop", 40, 100, 640, 1000, "flat");
+  Picture("Large", 60, 700, 400, 400, "pattern2");
+  Picture("Shrunk", 300.4f, 300.6f, 170, 170, "pattern2");  // copied from a stretch of the larger raster
+  engine::Image* going = Picture("Going", 560, 150, 60, 60, "pattern3");
+  engine::Image* mover = Picture("Mover", 0, 0, 40, 40, "");  // a plain fill, crossing the shrunk one's edge
+  for (int step = 0; step < 10; ++step) {
+    SCOPED_TRACE(testing::Message() << "frame " << step);
+    const float s = static_cast<float>(step);
+    mover->transform().anchoredPosition({280.0f + 3 * s, 330.0f + 11 * s});
+    if (step == 4) {
+      going->sprite(nullptr);
+      engine::Resources::UnloadUnusedAssets();
+    }
+    EXPECT_EQ(KeptAgainstWhole(), 0);
+    // Only the frames that must be are drawn whole: the first, and the next (its stretches made).
+    if (step >= 2) {
+      EXPECT_LT(scene_->redrawnPixels(), kWidth * kHeight / 4);
     }
   }
 }
