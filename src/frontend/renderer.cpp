@@ -21,6 +21,15 @@
 namespace frontend {
 namespace {
 
+// Whether rectangle `d` takes in some but not all of what of `box` lies in the window (the window's
+// edge cuts a whole redraw the same way).
+bool CutsPartOf(const SDL_Rect& d, SDL_Rect box, int width, int height) {
+  const SDL_Rect all{0, 0, width, height};
+  SDL_Rect both;
+  return SDL_IntersectRect(&box, &all, &box) == SDL_TRUE && SDL_IntersectRect(&box, &d, &both) == SDL_TRUE &&
+         SDL_RectEquals(&both, &box) == SDL_FALSE;
+}
+
 // ---- fingerprints ------------------------------------------------------------------------------
 
 struct Hasher {
@@ -629,8 +638,7 @@ void SceneRenderer::DrawChanges() {
         if (!marks_[i].stretched) continue;
         const SDL_Rect& box = marks_[i].box;
         for (const SDL_Rect& d : dirty_) {
-          SDL_Rect both;
-          if (SDL_IntersectRect(&box, &d, &both) == SDL_TRUE && (both.w != box.w || both.h != box.h)) {
+          if (CutsPartOf(d, box, width, height)) {
             AddDirty(box, width, height);
             grew = true;
             break;
@@ -654,9 +662,9 @@ void SceneRenderer::DrawChanges() {
     // a little apart from the same picture stretched on the fly before, which lies elsewhere on
     // the kept picture: all of it, drawn the new way. (SDL's software stretch gives the same
     // pixels either way.)
-    // A picture kept from its stretch last time and drawn through SDL's now (its stretch dropped for
-    // room), cut by a rectangle: all of it, as a whole redraw would draw it.
-    if ((stretchChanges_ != stretchesBefore && !software_) || StretchedCut(first)) {
+    // A picture copied from its stretch last time and drawn through SDL's stretch now (that one was
+    // dropped for room), cut by a rectangle: all of it, as a whole redraw draws it.
+    if ((stretchChanges_ != stretchesBefore && !software_) || StretchedCut(first, width, height)) {
       Paint(first, nullptr);
       redrawnPixels_ = static_cast<int64_t>(width) * height;
     }
@@ -679,14 +687,11 @@ void SceneRenderer::DrawChanges() {
   }
 }
 
-bool SceneRenderer::StretchedCut(std::size_t first) const {
+bool SceneRenderer::StretchedCut(std::size_t first, int width, int height) const {
   for (std::size_t i = first; i < marks_.size(); ++i) {
     if (!marks_[i].stretched) continue;
-    const SDL_Rect& box = marks_[i].box;
-    for (const SDL_Rect& d : dirty_) {
-      SDL_Rect both;
-      if (SDL_IntersectRect(&box, &d, &both) == SDL_TRUE && SDL_RectEquals(&both, &box) == SDL_FALSE) return true;
-    }
+    for (const SDL_Rect& d : dirty_)
+      if (CutsPartOf(d, marks_[i].box, width, height)) return true;
   }
   return false;
 }

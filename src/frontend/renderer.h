@@ -319,7 +319,7 @@ class SceneRenderer {
   // Drops the stretches of the pictures the texture cache let go since the last call.
   void DropGoneStretches();
   // A step drawn through SDL's stretch (not a stretched copy) cut by a rectangle just redrawn.
-  bool StretchedCut(std::size_t first) const;
+  bool StretchedCut(std::size_t first, int width, int height) const;
   std::shared_ptr<const engine::Sprite> SpriteAt(const std::string& path);
   const CachedText* TextPictureFor(const engine::TextBase& text, float scale);
 };
