@@ -434,6 +434,10 @@ int SqliteSettings::Write(const std::string& key) {
     statement = statements_->put;
     BindRow(statement, 1, key, it->second);
   }
+  return RunWrite(statement);
+}
+
+int SqliteSettings::RunWrite(sqlite3_stmt* statement) {
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) rc = SQLITE_OK;
   if (rc != SQLITE_OK) lastMessage_ = sqlite3_errmsg(db_);
@@ -464,12 +468,7 @@ int SqliteSettings::WriteRows(const std::vector<const std::string*>& keys) {
   }
   for (std::size_t i = 0; i < keys.size(); ++i)
     BindRow(statement, static_cast<int>(4 * i + 1), *keys[i], values_.at(*keys[i]));
-  int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE) rc = SQLITE_OK;
-  if (rc != SQLITE_OK) lastMessage_ = sqlite3_errmsg(db_);
-  Rewind(statement);
-  if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  return rc;
+  return RunWrite(statement);
 }
 
 std::vector<std::string> SqliteSettings::WriteAll(const std::vector<std::string>& keys, int& rc) {

@@ -20,9 +20,10 @@
 
 #include "platform/clock.h"
 
-// SQLite's connection type, declared here at global scope so `db_` below names it rather than a
-// new engine::sqlite3.
+// SQLite's connection and statement types, declared here at global scope so the members below name
+// them rather than new engine:: ones.
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -157,6 +158,8 @@ class SqliteSettings final : public SettingsStore {
   void Fail(const std::string& what);
   // One key's latest change from memory into the file; the SQLite result code.
   int Write(const std::string& key);
+  // One bound write run and rewound; a refused one leaves no transaction open. The SQLite result code.
+  int RunWrite(sqlite3_stmt* statement);
   // The keys' stored values in one statement, so one commit; the SQLite result code.
   int WriteRows(const std::vector<const std::string*>& keys);
   // The keys' latest changes; those the file refused, and the last refusal's code.
