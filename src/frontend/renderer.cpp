@@ -1207,18 +1207,22 @@ void SceneRenderer::ForgetStretched(const SDL_Texture* source) {
   }
 }
 
+// Triangles cover the pixels whose centres lie inside: within their corners' whole pixels.
+SDL_Rect SceneRenderer::VerticesBox() const {
+  float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : vertices_) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+  return {left, top, static_cast<int>(std::ceil(x1)) - left + 1, static_cast<int>(std::ceil(y1)) - top + 1};
+}
+
 void SceneRenderer::Submit(SDL_Texture* texture, SDL_BlendMode blend) {
   if (!vertices_.empty() && !indices_.empty()) {
-    // Triangles cover the pixels whose centres lie inside: within their corners' whole pixels.
-    float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
-    for (const SDL_Vertex& v : vertices_) {
-      x0 = std::min(x0, v.position.x);
-      x1 = std::max(x1, v.position.x);
-      y0 = std::min(y0, v.position.y);
-      y1 = std::max(y1, v.position.y);
-    }
-    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-    Touch({left, top, static_cast<int>(std::ceil(x1)) - left + 1, static_cast<int>(std::ceil(y1)) - top + 1});
+    Touch(VerticesBox());
   }
   if (!vertices_.empty() && !indices_.empty() && !measuring_) {
     if (texture != nullptr) {
@@ -1636,15 +1640,7 @@ void SceneRenderer::DrawPart(const Rect& quad, const glm::mat4& toCanvas, glm::v
     for (SDL_Vertex& v : vertices_) v.color = color;
     Submit(texture, SDL_BLENDMODE_BLEND);
   };
-  float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
-  for (const SDL_Vertex& v : vertices_) {
-    x0 = std::min(x0, v.position.x);
-    x1 = std::max(x1, v.position.x);
-    y0 = std::min(y0, v.position.y);
-    y1 = std::max(y1, v.position.y);
-  }
-  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-  const SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) - left + 1, static_cast<int>(std::ceil(y1)) - top + 1};
+  const SDL_Rect box = VerticesBox();
   SDL_Rect shown = box;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -1655,7 +1651,7 @@ void SceneRenderer::DrawPart(const Rect& quad, const glm::mat4& toCanvas, glm::v
   // Corners left of or above the picture's edge would be rounded another way once moved into the
   // scratch texture: those keep to triangles, as does a part too large for it.
   constexpr int kMostScratch = 1024;
-  const bool fits = left >= 0 && top >= 0 && box.w <= kMostScratch && box.h <= kMostScratch;
+  const bool fits = box.x >= 0 && box.y >= 0 && box.w <= kMostScratch && box.h <= kMostScratch;
   if (!fits) {
     asTriangles();
     return;
@@ -1680,10 +1676,10 @@ void SceneRenderer::DrawPart(const Rect& quad, const glm::mat4& toCanvas, glm::v
     return;
   }
   for (SDL_Vertex& v : vertices_) {
-    v.position.x -= static_cast<float>(left);
-    v.position.y -= static_cast<float>(top);
+    v.position.x -= static_cast<float>(box.x);
+    v.position.y -= static_cast<float>(box.y);
   }
-  const SDL_Rect inScratch{shown.x - left, shown.y - top, shown.w, shown.h};
+  const SDL_Rect inScratch{shown.x - box.x, shown.y - box.y, shown.w, shown.h};
   SDL_RenderSetClipRect(renderer_, &inScratch);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);

@@ -312,6 +312,8 @@ class SceneRenderer {
   // (with its corners in pixels, bottom left and top right).
   bool PixelRect(glm::vec2 lo, glm::vec2 hi, const Rect& rect, const glm::mat4& toCanvas, SDL_Rect& out, glm::vec2& low,
                  glm::vec2& high) const;
+  // The whole pixels the queued vertices can cover (there must be some).
+  SDL_Rect VerticesBox() const;
   void Submit(SDL_Texture* texture, SDL_BlendMode blend);
   // `source`'s texels `from` stretched to w x h pixels; null when that cannot be made.
   SDL_Texture* StretchedFor(SDL_Texture* source, const SDL_Rect& from, int w, int h);
